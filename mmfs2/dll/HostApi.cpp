@@ -1,0 +1,164 @@
+// The host's side of the library (SurfaceHost.h).
+#include "SurfaceHost.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "ImageBank.h"
+#include "SurfaceView.h"
+#include "WindowRegistry.h"
+#include "core/BmpDecode.h"
+#include "core/PixelBlit.h"
+
+using namespace mmfs2;
+
+namespace {
+
+void DrawRect(HDC hdc, const Surface& s, const RECT& r) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = s.width;
+    info.bmiHeader.biHeight = -s.height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(s.depth);
+    info.bmiHeader.biCompression = BI_RGB;
+    // With a top-down bitmap the scan lines are counted from the top.
+    SetDIBitsToDevice(hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, r.left, r.top,
+                      static_cast<UINT>(r.top), static_cast<UINT>(r.bottom - r.top),
+                      s.pixels + static_cast<std::size_t>(r.top) * s.pitch, &info, DIB_RGB_COLORS);
+}
+
+}  // namespace
+
+extern "C" {
+
+uint32_t Mmfs2RegisterWindow(HWND window, int width, int height, int depth) {
+    return RegisterWindowRecord(window, width, height, depth);
+}
+
+BOOL Mmfs2UnregisterWindow(uint32_t windowId) { return UnregisterWindowRecord(windowId) ? TRUE : FALSE; }
+
+Surface* Mmfs2WindowSurface(uint32_t windowId) {
+    WindowRecord* record = FindWindowRecord(windowId);
+    return record ? &record->surface : nullptr;
+}
+
+int Mmfs2PresentWindow(uint32_t windowId, HDC hdc, BOOL all) {
+    WindowRecord* record = FindWindowRecord(windowId);
+    if (!record) return -1;
+    std::vector<RECT> zones;
+    zones.swap(record->zones);
+    if (all) zones.assign(1, RECT{0, 0, record->surface.width, record->surface.height});
+    if (zones.empty()) return 0;
+    HDC dc = hdc;
+    if (!dc && record->window) dc = GetDC(record->window);
+    if (!dc) return 0;
+    for (const RECT& r : zones) DrawRect(dc, record->surface, r);
+    if (!hdc) ReleaseDC(record->window, dc);
+    return static_cast<int>(zones.size());
+}
+
+int Mmfs2TakeWindowZones(uint32_t windowId, RECT* zones, int capacity) {
+    WindowRecord* record = FindWindowRecord(windowId);
+    if (!record) return 0;
+    int n = static_cast<int>(record->zones.size());
+    for (int i = 0; i < n && i < capacity && zones; ++i) zones[i] = record->zones[i];
+    record->zones.clear();
+    return n;
+}
+
+Surface* Mmfs2NewSurface(int width, int height, int depth) {
+    auto* surface = new (std::nothrow) Surface();
+    if (!surface) return nullptr;
+    Surface prototype;
+    prototype.depth = NormalDepth(depth);
+    prototype.kind = SURFACE_KIND_PROTOTYPE;
+    if (!surface->Create(width, height, &prototype)) {
+        delete surface;
+        return nullptr;
+    }
+    return surface;
+}
+
+void Mmfs2DeleteSurface(Surface* surface) { delete surface; }
+
+BOOL Mmfs2FillSurface(Surface* surface, const RECT* rect, COLORREF colour) {
+    if (!surface || !surface->IsValid()) return FALSE;
+    RECT r = rect ? *rect : RECT{0, 0, surface->width, surface->height};
+    FillRect(ViewOf(*surface), r.left, r.top, r.right - r.left, r.bottom - r.top, colour & 0xFFFFFF);
+    return TRUE;
+}
+
+BOOL Mmfs2WriteSurfacePixels(Surface* surface, int x, int y, int width, int height,
+                             const uint32_t* words) {
+    if (!surface || !surface->IsValid() || !words || width < 0 || height < 0) return FALSE;
+    PixelView view = ViewOf(*surface);
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            int px = x + col, py = y + row;
+            if (px < 0 || py < 0 || px >= view.width || py >= view.height) continue;
+            WriteColour(view, px, py, WordToColour(words[static_cast<std::size_t>(row) * width + col]));
+        }
+    }
+    return TRUE;
+}
+
+BOOL Mmfs2ReadSurfacePixels(const Surface* surface, uint32_t* words, int capacity) {
+    if (!surface || !surface->IsValid() || !words) return FALSE;
+    PixelView view = ViewOf(*surface);
+    if (capacity < view.width * view.height) return FALSE;
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x)
+            words[static_cast<std::size_t>(y) * view.width + x] = ColourToWord(ReadColour(view, x, y));
+    return TRUE;
+}
+
+void Mmfs2SetTransparentColour(Surface* surface, COLORREF colour) {
+    if (surface) surface->transparent = colour & 0xFFFFFF;
+}
+
+BOOL Mmfs2BankAddPixels(uint32_t applicationId, uint32_t image, int width, int height,
+                        const uint32_t* words, COLORREF transparent) {
+    if (!words || width <= 0 || height <= 0 || width > 16384 || height > 16384) return FALSE;
+    BankPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.words.assign(words, words + static_cast<std::size_t>(width) * height);
+    for (uint32_t& w : picture.words) w &= 0xFFFFFF;
+    picture.transparent = transparent & 0xFFFFFF;
+    return AddBankPicture(applicationId, image, std::move(picture)) ? TRUE : FALSE;
+}
+
+BOOL Mmfs2BankAddBitmapFile(uint32_t applicationId, uint32_t image, const char* path) {
+    if (!path) return FALSE;
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return FALSE;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0 && bytes.size() < (64u << 20))
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(file);
+    DecodedBitmap bitmap;
+    if (!DecodeBmpFile(bytes.data(), bytes.size(), bitmap, nullptr)) return FALSE;
+    BankPicture picture;
+    picture.width = bitmap.width;
+    picture.height = bitmap.height;
+    picture.words = std::move(bitmap.words);
+    picture.transparent = bitmap.transparent;
+    return AddBankPicture(applicationId, image, std::move(picture)) ? TRUE : FALSE;
+}
+
+BOOL Mmfs2BankRemove(uint32_t applicationId, uint32_t image) {
+    return RemoveBankPicture(applicationId, image) ? TRUE : FALSE;
+}
+
+void Mmfs2BankClear(uint32_t applicationId) { ClearBank(applicationId); }
+
+int Mmfs2BankCount(uint32_t applicationId) { return BankCount(applicationId); }
+
+const char* Mmfs2KernelName(void) { return ActiveKernels().name; }
+
+BOOL Mmfs2SelectKernels(const char* name) { return SelectKernels(name) ? TRUE : FALSE; }
+
+}  // extern "C"

@@ -1,0 +1,182 @@
+// The Surface class and the free functions that extension objects import by ordinal.
+#include "Surface.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ImageBank.h"
+#include "SurfaceView.h"
+#include "WindowRegistry.h"
+#include "core/BmpDecode.h"
+#include "core/PixelBlit.h"
+
+using namespace mmfs2;
+
+namespace {
+
+// Fills a memory surface of the given size; the old pixels go first. False leaves it empty.
+bool AllocatePixels(Surface& s, int width, int height, int depth) {
+    s.Release();
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    int bytesPerPixel = NormalDepth(depth) / 8;
+    int pitch = RowPitch(width, bytesPerPixel);
+    auto* pixels = static_cast<uint8_t*>(std::calloc(static_cast<std::size_t>(pitch), height));
+    if (!pixels) return false;
+    s.pixels = pixels;
+    s.width = width;
+    s.height = height;
+    s.pitch = pitch;
+    s.depth = bytesPerPixel * 8;
+    s.transparent = 0;
+    s.kind = SURFACE_KIND_MEMORY;
+    s.lockCount = 0;
+    return true;
+}
+
+void WriteWords(Surface& s, const uint32_t* words, int width, int height) {
+    PixelView view = ViewOf(s);
+    for (int y = 0; y < height && y < view.height; ++y)
+        for (int x = 0; x < width && x < view.width; ++x)
+            WriteColour(view, x, y, WordToColour(words[static_cast<std::size_t>(y) * width + x]));
+}
+
+// Takes a picture's pixels at its own size, keeping the surface's depth when it has one.
+bool TakePicture(Surface& s, int width, int height, const uint32_t* words, COLORREF transparent) {
+    int depth = s.depth ? s.depth : 32;
+    if (!AllocatePixels(s, width, height, depth)) return false;
+    WriteWords(s, words, width, height);
+    s.transparent = transparent & 0xFFFFFF;
+    return true;
+}
+
+Surface g_prototypes[2];  // depth 32, depth 24
+
+}  // namespace
+
+Surface::Surface()
+    : pixels(nullptr), width(0), height(0), pitch(0), depth(0), transparent(0),
+      kind(SURFACE_KIND_EMPTY), lockCount(0), owner(nullptr), reserved{} {}
+
+Surface::~Surface() { Release(); }
+
+int Surface::Depth() const { return kind == SURFACE_KIND_EMPTY ? 0 : depth; }
+
+BOOL Surface::Create(int w, int h, const Surface* prototype) {
+    int d = prototype && prototype->Depth() ? prototype->Depth() : 32;
+    return AllocatePixels(*this, w, h, d) ? TRUE : FALSE;
+}
+
+BOOL Surface::IsValid() const { return ViewOf(*this).valid() ? TRUE : FALSE; }
+
+void Surface::Release() {
+    // Window surfaces and prototypes hold no pixels of their own.
+    if (kind != SURFACE_KIND_MEMORY) return;
+    std::free(pixels);
+    pixels = nullptr;
+    width = height = pitch = depth = 0;
+    transparent = 0;
+    kind = SURFACE_KIND_EMPTY;
+    lockCount = 0;
+}
+
+int Surface::Width() const { return IsValid() ? width : 0; }
+int Surface::Height() const { return IsValid() ? height : 0; }
+
+BOOL Surface::Blit(Surface& destination, int dx, int dy, int sx, int sy, int w, int h, int mode,
+                   int operation, int parameter, DWORD /*flags*/) const {
+    BlitParams params;
+    params.mode = mode;
+    params.operation = operation;
+    params.parameter = parameter;
+    params.transparent = transparent;
+    return mmfs2::Blit(ViewOf(*this), ViewOf(destination), BlitRect{dx, dy, sx, sy, w, h}, params)
+               ? TRUE
+               : FALSE;
+}
+
+BOOL Surface::CopyTo(Surface& destination) const {
+    return Blit(destination, 0, 0, 0, 0, width, height, BLIT_MODE_OPAQUE, BLIT_OP_COPY, 0, 0);
+}
+
+BOOL Surface::LoadResourceBitmap(HINSTANCE module, int resource, int /*flags*/) {
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(resource), reinterpret_cast<LPCSTR>(RT_BITMAP));
+    if (!found) return FALSE;
+    HGLOBAL loaded = LoadResource(module, found);
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes) return FALSE;
+    DecodedBitmap bitmap;
+    if (!DecodeDib(static_cast<const uint8_t*>(bytes), SizeofResource(module, found), bitmap, nullptr))
+        return FALSE;
+    return TakePicture(*this, bitmap.width, bitmap.height, bitmap.words.data(), bitmap.transparent);
+}
+
+BOOL Surface::Line(int x1, int y1, int x2, int y2, COLORREF colour, int /*thickness*/) {
+    PixelView view = ViewOf(*this);
+    if (!view.valid()) return FALSE;
+    DrawLine(view, x1, y1, x2, y2, colour & 0xFFFFFF);
+    return TRUE;
+}
+
+void* Surface::Lock() {
+    if (!IsValid()) return nullptr;
+    ++lockCount;
+    return pixels;
+}
+
+void Surface::Unlock(void* token) {
+    if (token && token == pixels && lockCount > 0) --lockCount;
+}
+
+COLORREF Surface::GetPixel(int x, int y) const {
+    PixelView view = ViewOf(*this);
+    if (!view.valid() || x < 0 || y < 0 || x >= view.width || y >= view.height) return 0;
+    return ReadColour(view, x, y);
+}
+
+void Surface::SetPixel(int x, int y, COLORREF colour) {
+    PixelView view = ViewOf(*this);
+    if (!view.valid() || x < 0 || y < 0 || x >= view.width || y >= view.height) return;
+    WriteColour(view, x, y, colour & 0xFFFFFF);
+}
+
+Surface* WindowSurface(uint32_t windowId, int /*reserved*/) {
+    WindowRecord* record = FindWindowRecord(windowId);
+    return record ? &record->surface : nullptr;
+}
+
+BOOL DepthPrototype(Surface** prototype, int depth, int, int) {
+    if (!prototype || (depth != 32 && depth != 24)) return FALSE;
+    Surface& p = g_prototypes[depth == 32 ? 0 : 1];
+    p.depth = depth;
+    p.kind = SURFACE_KIND_PROTOTYPE;
+    *prototype = &p;
+    return TRUE;
+}
+
+void MarkWindowZone(uint32_t windowId, const RECT* zone) {
+    WindowRecord* record = FindWindowRecord(windowId);
+    if (!record || !zone) return;
+    RECT r = *zone;
+    if (r.left < 0) r.left = 0;
+    if (r.top < 0) r.top = 0;
+    if (r.right > record->surface.width) r.right = record->surface.width;
+    if (r.bottom > record->surface.height) r.bottom = record->surface.height;
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    record->zones.push_back(r);
+}
+
+BOOL AttachBankImage(uint32_t applicationId, uint32_t image, Surface& surface, int /*flags*/) {
+    const BankPicture* picture = FindBankPicture(applicationId, image);
+    if (!picture) return FALSE;
+    return TakePicture(surface, picture->width, picture->height, picture->words.data(),
+                       picture->transparent);
+}
+
+BOOL BankImageInfo(uint32_t applicationId, uint32_t image, ImageInfoRecord* info) {
+    const BankPicture* picture = FindBankPicture(applicationId, image);
+    if (!picture || !info) return FALSE;
+    info->width = static_cast<int16_t>(picture->width);
+    info->height = static_cast<int16_t>(picture->height);
+    return TRUE;
+}

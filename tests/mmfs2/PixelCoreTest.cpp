@@ -1,0 +1,211 @@
+// The fast blit path against the per-pixel reference, byte for byte, on awkward geometry.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "core/BlitGeometry.h"
+#include "core/PixelBlit.h"
+
+using namespace mmfs2;
+
+namespace {
+
+struct Image {
+    std::vector<uint8_t> bytes;
+    PixelView view;
+    // offset shifts the first pixel off any alignment; pitch gets slack at each row's end.
+    Image(int width, int height, int bytesPerPixel, int offset, uint32_t seed) {
+        int pitch = RowPitch(width, bytesPerPixel) + 8;
+        bytes.resize(static_cast<std::size_t>(pitch) * height + offset + 16);
+        std::mt19937 random(seed);
+        for (auto& b : bytes) b = static_cast<uint8_t>(random());
+        view = PixelView{bytes.data() + offset, width, height, pitch, bytesPerPixel};
+    }
+    // Plants the key colour in about a third of the pixels so that keyed paths skip some.
+    void Plant(Colour key, uint32_t seed) {
+        std::mt19937 random(seed);
+        for (int y = 0; y < view.height; ++y)
+            for (int x = 0; x < view.width; ++x)
+                if (random() % 3 == 0) WriteColour(view, x, y, key);
+    }
+};
+
+struct Case {
+    int sw, sh, dw, dh;
+    BlitRect rect;
+};
+
+const Case kCases[] = {
+    {17, 9, 17, 9, {0, 0, 0, 0, 17, 9}},        // whole, odd width
+    {33, 7, 40, 11, {3, 2, 1, 0, 31, 7}},       // inside, odd offsets
+    {31, 13, 31, 13, {0, 0, 0, -1, 31, 13}},    // vertical pass up
+    {31, 13, 31, 13, {0, 0, 0, 1, 31, 13}},     // vertical pass down
+    {31, 13, 31, 13, {0, 0, -1, 0, 31, 13}},    // horizontal pass left
+    {31, 13, 31, 13, {0, 0, 1, 0, 31, 13}},     // horizontal pass right
+    {20, 20, 15, 15, {-4, -3, 0, 0, 30, 30}},   // off the destination's top-left and bottom-right
+    {20, 20, 25, 25, {10, 10, -5, -6, 40, 40}}, // source reaching out on every side
+    {5, 3, 64, 2, {1, 0, 0, 0, 5, 3}},          // narrow rows: only scalar tails
+    {70, 4, 70, 4, {1, 1, 2, 1, 67, 3}},        // rows longer than the unrolled loop
+};
+
+TEST(PixelCore, FastPathEqualsReferenceForEveryModeOperationAndLayout) {
+    const Colour key = 0x00FF00FF;
+    int n = 0;
+    for (const Case& c : kCases) {
+        for (int srcBpp : {4, 3}) {
+            for (int dstBpp : {4, 3}) {
+                for (int mode : {0, 1}) {
+                    for (int operation : {0, 1}) {
+                        for (int parameter : {64, 32}) {
+                            if (operation == 0 && parameter != 64) continue;
+                            ++n;
+                            Image source(c.sw, c.sh, srcBpp, 1, 100 + n);
+                            source.Plant(key, 200 + n);
+                            Image fast(c.dw, c.dh, dstBpp, 3, 300 + n);
+                            Image reference = fast;
+                            reference.view.pixels = reference.bytes.data() + 3;
+                            BlitParams params{mode, operation, parameter, key};
+                            BlitRect clipped = c.rect;
+                            ClipBlit(c.sw, c.sh, c.dw, c.dh, clipped);
+                            ASSERT_TRUE(Blit(source.view, fast.view, c.rect, params, Sse2Kernels()));
+                            ASSERT_TRUE(BlitReference(source.view, reference.view, clipped, params));
+                            ASSERT_EQ(fast.bytes.size(), reference.bytes.size());
+                            for (int y = 0; y < c.dh; ++y) {
+                                for (int x = 0; x < c.dw; ++x) {
+                                    ASSERT_EQ(ReadColour(fast.view, x, y), ReadColour(reference.view, x, y))
+                                        << "case " << (&c - kCases) << " bpp " << srcBpp << "->" << dstBpp
+                                        << " mode " << mode << " op " << operation << " p " << parameter
+                                        << " at " << x << "," << y;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(PixelCore, BytesOutsideTheClippedRectangleAreNeverWritten) {
+    Image source(19, 19, 4, 0, 7);
+    Image destination(19, 19, 4, 1, 8);
+    std::vector<uint8_t> before = destination.bytes;
+    ASSERT_TRUE(Blit(source.view, destination.view, {5, 6, -2, -3, 10, 10},
+                     BlitParams{0, 1, 64, 0}, Sse2Kernels()));
+    // Source x from -2: the two leftmost columns have no source; destination columns 7..12 change.
+    for (int y = 0; y < 19; ++y) {
+        for (int x = 0; x < 19; ++x) {
+            bool inside = x >= 7 && x < 15 && y >= 9 && y < 16;
+            if (inside) continue;
+            const uint8_t* p = destination.view.at(x, y);
+            ASSERT_EQ(0, std::memcmp(p, before.data() + (p - destination.bytes.data()), 4)) << x << "," << y;
+        }
+    }
+    // And the padding after each row.
+    for (int y = 0; y < 19; ++y) {
+        const uint8_t* pad = destination.view.row(y) + 19 * 4;
+        EXPECT_EQ(0, std::memcmp(pad, before.data() + (pad - destination.bytes.data()), 8));
+    }
+}
+
+TEST(PixelCore, KernelsAgreeOnEveryLengthAndAlignment) {
+    std::mt19937 random(42);
+    std::vector<uint8_t> src(600), dst(600);
+    for (auto& b : src) b = static_cast<uint8_t>(random());
+    for (auto& b : dst) b = static_cast<uint8_t>(random());
+    const uint32_t key = ColourToWord(0x123456);
+    for (int i = 0; i < 600; i += 28) std::memcpy(src.data() + i, &key, 3);
+    for (std::size_t offset = 0; offset < 4; ++offset) {
+        for (std::size_t n = 0; n < 130; ++n) {
+            auto a = dst, b = dst;
+            Sse2Kernels().blendHalfBytes(a.data() + offset, src.data() + 2 * offset, n * 4 + offset);
+            ReferenceKernels().blendHalfBytes(b.data() + offset, src.data() + 2 * offset, n * 4 + offset);
+            ASSERT_EQ(a, b) << "blend n " << n << " offset " << offset;
+            a = dst, b = dst;
+            Sse2Kernels().copyKeyed32(a.data() + offset, src.data() + offset, n, key);
+            ReferenceKernels().copyKeyed32(b.data() + offset, src.data() + offset, n, key);
+            ASSERT_EQ(a, b) << "keyed copy n " << n;
+            a = dst, b = dst;
+            Sse2Kernels().blendHalfKeyed32(a.data() + offset, src.data() + offset, n, key);
+            ReferenceKernels().blendHalfKeyed32(b.data() + offset, src.data() + offset, n, key);
+            ASSERT_EQ(a, b) << "keyed blend n " << n;
+        }
+    }
+}
+
+TEST(PixelCore, HalfBlendTruncates) {
+    uint8_t d[3] = {0, 255, 100}, s[3] = {1, 254, 103};
+    Sse2Kernels().blendHalfBytes(d, s, 3);
+    EXPECT_EQ(0, d[0]);
+    EXPECT_EQ(254, d[1]);
+    EXPECT_EQ(101, d[2]);
+}
+
+TEST(PixelCore, BlitWithinOneViewReadsTheSourceBeforeWriting) {
+    for (int dy : {-1, 1}) {
+        Image fast(9, 7, 4, 0, 5);
+        Image reference = fast;
+        reference.view.pixels = reference.bytes.data();
+        BlitParams params{0, 1, 64, 0};
+        ASSERT_TRUE(Blit(fast.view, fast.view, {0, 0, 0, dy, 9, 7}, params, Sse2Kernels()));
+        BlitRect clipped{0, 0, 0, dy, 9, 7};
+        ClipBlit(9, 7, 9, 7, clipped);
+        ASSERT_TRUE(BlitReference(reference.view, reference.view, clipped, params));
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 9; ++x) ASSERT_EQ(ReadColour(fast.view, x, y), ReadColour(reference.view, x, y));
+    }
+}
+
+TEST(PixelCore, ClipBlitMovesTheDestinationWithTheSource) {
+    struct Row {
+        int sw, sh, dw, dh;
+        BlitRect in;
+        bool any;
+        BlitRect out;
+    };
+    const Row rows[] = {
+        {10, 10, 10, 10, {0, 0, 0, -1, 10, 10}, true, {0, 1, 0, 0, 10, 9}},
+        {10, 10, 10, 10, {0, 0, 0, 1, 10, 10}, true, {0, 0, 0, 1, 10, 9}},
+        {10, 10, 10, 10, {0, 0, -1, 0, 10, 10}, true, {1, 0, 0, 0, 9, 10}},
+        {10, 10, 4, 4, {2, 2, 0, 0, 10, 10}, true, {2, 2, 0, 0, 2, 2}},
+        {10, 10, 10, 10, {-3, 0, 0, 0, 5, 5}, true, {0, 0, 3, 0, 2, 5}},
+        {10, 10, 10, 10, {0, 0, 10, 0, 5, 5}, false, {}},
+        {10, 10, 10, 10, {0, 0, 0, 0, 0, 5}, false, {}},
+        {10, 10, 10, 10, {12, 0, 0, 0, 5, 5}, false, {}},
+    };
+    for (const Row& row : rows) {
+        BlitRect r = row.in;
+        bool any = ClipBlit(row.sw, row.sh, row.dw, row.dh, r);
+        ASSERT_EQ(row.any, any) << (&row - rows);
+        if (!any) continue;
+        EXPECT_EQ(row.out.dx, r.dx) << (&row - rows);
+        EXPECT_EQ(row.out.dy, r.dy) << (&row - rows);
+        EXPECT_EQ(row.out.sx, r.sx) << (&row - rows);
+        EXPECT_EQ(row.out.sy, r.sy) << (&row - rows);
+        EXPECT_EQ(row.out.width, r.width) << (&row - rows);
+        EXPECT_EQ(row.out.height, r.height) << (&row - rows);
+    }
+}
+
+TEST(PixelCore, LineDrawsBothEndsAndSkipsWhatIsOutside) {
+    Image flat(8, 8, 4, 0, 1);
+    FillRect(flat.view, 0, 0, 8, 8, 0);
+    DrawLine(flat.view, -2, 3, 9, 3, 0x010101);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) ASSERT_EQ(y == 3 ? 0x010101u : 0u, ReadColour(flat.view, x, y));
+
+    Image steep(8, 8, 3, 0, 2);
+    FillRect(steep.view, 0, 0, 8, 8, 0);
+    DrawLine(steep.view, 0, 0, 3, 6, 0x0000FF);
+    EXPECT_EQ(0x0000FFu, ReadColour(steep.view, 0, 0));
+    EXPECT_EQ(0x0000FFu, ReadColour(steep.view, 3, 6));
+    for (int y = 0; y <= 6; ++y) {
+        int inRow = 0;
+        for (int x = 0; x < 8; ++x) inRow += ReadColour(steep.view, x, y) == 0x0000FF;
+        EXPECT_EQ(1, inRow) << "row " << y;  // one pixel per row of a steep line
+    }
+}
+
+}  // namespace

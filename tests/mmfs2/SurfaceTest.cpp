@@ -1,0 +1,216 @@
+// MMFS2.dll's Surface operations through the ordinals the blur imports.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Surface.h"
+#include "SurfaceHost.h"
+
+namespace {
+
+Surface* Prototype(int depth) {
+    Surface* p = nullptr;
+    EXPECT_TRUE(DepthPrototype(&p, depth, 0, 0));
+    return p;
+}
+
+// Fills a surface with a distinct colour per pixel: R = x, G = y, B = seed.
+void Pattern(Surface& s, int seed) {
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) s.SetPixel(x, y, RGB(x * 7 + seed, y * 11 + seed, seed));
+}
+
+TEST(Surface, LifecycleAndPrototypes) {
+    Surface s;
+    EXPECT_FALSE(s.IsValid());
+    EXPECT_EQ(0, s.Width());
+    EXPECT_EQ(0u, s.GetPixel(0, 0));
+    Surface* p24 = Prototype(24);
+    Surface* p32 = Prototype(32);
+    ASSERT_TRUE(p24 && p32);
+    EXPECT_FALSE(p24->IsValid());
+    EXPECT_EQ(24, p24->Depth());
+    Surface* none = nullptr;
+    EXPECT_FALSE(DepthPrototype(&none, 16, 0, 0));
+    EXPECT_EQ(nullptr, none);
+
+    ASSERT_TRUE(s.Create(5, 3, p24));
+    EXPECT_TRUE(s.IsValid());
+    EXPECT_EQ(24, s.Depth());
+    EXPECT_EQ(5, s.Width());
+    EXPECT_EQ(3, s.Height());
+    EXPECT_EQ(0u, s.GetPixel(4, 2));  // new pixels are black
+    s.Release();
+    EXPECT_FALSE(s.IsValid());
+    EXPECT_FALSE(s.Create(0, 3, p32));
+    EXPECT_FALSE(s.Create(4, -1, p32));
+    EXPECT_FALSE(s.IsValid());
+}
+
+TEST(Surface, PixelsAnswerColourValuesAndZeroOutside) {
+    for (int depth : {32, 24}) {
+        Surface s;
+        ASSERT_TRUE(s.Create(4, 4, Prototype(depth)));
+        s.SetPixel(1, 2, RGB(10, 20, 30));
+        s.SetPixel(9, 9, RGB(1, 1, 1));  // outside: ignored
+        EXPECT_EQ(RGB(10, 20, 30), s.GetPixel(1, 2));
+        EXPECT_EQ(0u, s.GetPixel(-1, 0));
+        EXPECT_EQ(0u, s.GetPixel(4, 0));
+        EXPECT_EQ(0u, s.GetPixel(0, 4));
+    }
+}
+
+TEST(Surface, BlitClipsSourceAndDestinationAndKeepsTheRest) {
+    Surface source, destination;
+    ASSERT_TRUE(source.Create(6, 6, Prototype(32)));
+    ASSERT_TRUE(destination.Create(6, 6, Prototype(24)));
+    Pattern(source, 1);
+    Pattern(destination, 100);
+    std::vector<COLORREF> before;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) before.push_back(destination.GetPixel(x, y));
+    // The source starts one row above the surface: its row -1 has no pixels, so destination row 0
+    // keeps its value and source row r lands on destination row r + 1.
+    ASSERT_TRUE(source.Blit(destination, 0, 0, 0, -1, 6, 6, 0, 0, 0, 0));
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            COLORREF expected = y == 0 ? before[x] : source.GetPixel(x, y - 1);
+            ASSERT_EQ(expected, destination.GetPixel(x, y)) << x << "," << y;
+        }
+    }
+    // Far outside the destination: nothing changes, and it is not an error.
+    EXPECT_TRUE(source.Blit(destination, 50, 50, 0, 0, 6, 6, 0, 0, 0, 0));
+    Surface empty;
+    EXPECT_FALSE(empty.Blit(destination, 0, 0, 0, 0, 6, 6, 0, 0, 0, 0));
+    EXPECT_FALSE(source.Blit(empty, 0, 0, 0, 0, 6, 6, 0, 0, 0, 0));
+}
+
+TEST(Surface, HalfBlendIsTheTruncatingMeanOfEachChannel) {
+    Surface a, b;
+    ASSERT_TRUE(a.Create(2, 1, Prototype(32)));
+    ASSERT_TRUE(b.Create(2, 1, Prototype(32)));
+    a.SetPixel(0, 0, RGB(200, 3, 255));
+    b.SetPixel(0, 0, RGB(100, 0, 254));
+    a.SetPixel(1, 0, RGB(1, 1, 1));
+    b.SetPixel(1, 0, RGB(0, 0, 0));
+    ASSERT_TRUE(a.Blit(b, 0, 0, 0, 0, 2, 1, BLIT_MODE_OPAQUE, BLIT_OP_BLEND, BLEND_PARAMETER_HALF, 0));
+    EXPECT_EQ(RGB(150, 1, 254), b.GetPixel(0, 0));
+    EXPECT_EQ(RGB(0, 0, 0), b.GetPixel(1, 0));
+}
+
+TEST(Surface, TransparentModeSkipsTheSourcesTransparentColour) {
+    Surface icon, target;
+    ASSERT_TRUE(icon.Create(3, 1, Prototype(32)));
+    ASSERT_TRUE(target.Create(3, 1, Prototype(32)));
+    Mmfs2SetTransparentColour(&icon, RGB(255, 0, 255));
+    icon.SetPixel(0, 0, RGB(255, 0, 255));
+    icon.SetPixel(1, 0, RGB(0, 0, 200));
+    icon.SetPixel(2, 0, RGB(255, 0, 254));  // one off the key: drawn
+    Mmfs2FillSurface(&target, nullptr, RGB(10, 10, 10));
+    ASSERT_TRUE(icon.Blit(target, 0, 0, 0, 0, 3, 1, BLIT_MODE_TRANSPARENT, BLIT_OP_BLEND, 64, 0));
+    EXPECT_EQ(RGB(10, 10, 10), target.GetPixel(0, 0));
+    EXPECT_EQ(RGB(5, 5, 105), target.GetPixel(1, 0));
+    EXPECT_EQ(RGB(132, 5, 132), target.GetPixel(2, 0));
+}
+
+TEST(Surface, CopyToCopiesEverythingAtTheOrigin) {
+    Surface a, b;
+    ASSERT_TRUE(a.Create(3, 2, Prototype(32)));
+    ASSERT_TRUE(b.Create(5, 5, Prototype(32)));
+    Pattern(a, 9);
+    ASSERT_TRUE(a.CopyTo(b));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(a.GetPixel(x, y), b.GetPixel(x, y));
+    EXPECT_EQ(0u, b.GetPixel(3, 0));
+}
+
+TEST(Surface, LockGivesThePixelsUntilUnlock) {
+    Surface s;
+    EXPECT_EQ(nullptr, s.Lock());
+    ASSERT_TRUE(s.Create(2, 2, Prototype(32)));
+    void* token = s.Lock();
+    ASSERT_NE(nullptr, token);
+    EXPECT_EQ(1, s.lockCount);
+    static_cast<uint8_t*>(token)[2] = 77;  // red byte of pixel (0, 0)
+    s.Unlock(token);
+    EXPECT_EQ(0, s.lockCount);
+    EXPECT_EQ(RGB(77, 0, 0), s.GetPixel(0, 0));
+}
+
+TEST(Surface, LineIsOnePixelWide) {
+    Surface s;
+    ASSERT_TRUE(s.Create(5, 5, Prototype(32)));
+    ASSERT_TRUE(s.Line(0, 4, 4, 4, 1, 1));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(y == 4 ? 1u : 0u, s.GetPixel(x, y));
+}
+
+TEST(Surface, LoadResourceBitmapFailsCleanlyForAMissingResource) {
+    Surface s;
+    ASSERT_TRUE(s.Create(4, 4, Prototype(32)));
+    EXPECT_FALSE(s.LoadResourceBitmap(GetModuleHandleA(nullptr), 4321, 1));
+    EXPECT_TRUE(s.IsValid());  // what it held stays
+}
+
+TEST(Surface, WindowSurfacesAndZones) {
+    EXPECT_EQ(nullptr, WindowSurface(0, 0));
+    uint32_t id = Mmfs2RegisterWindow(nullptr, 30, 20, 24);
+    ASSERT_NE(0u, id);
+    Surface* w = WindowSurface(id, 0);
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ(w, Mmfs2WindowSurface(id));
+    EXPECT_EQ(24, w->Depth());
+    EXPECT_EQ(30, w->Width());
+    w->Release();  // a window's pixels are the window's: nothing happens
+    EXPECT_TRUE(w->IsValid());
+
+    RECT inside{2, 3, 10, 8}, overhang{25, 15, 40, 40}, outside{50, 50, 60, 60};
+    MarkWindowZone(id, &inside);
+    MarkWindowZone(id, &overhang);
+    MarkWindowZone(id, &outside);
+    MarkWindowZone(id + 1000, &inside);
+    RECT zones[4];
+    ASSERT_EQ(2, Mmfs2TakeWindowZones(id, zones, 4));
+    EXPECT_EQ(2, zones[0].left);
+    EXPECT_EQ(8, zones[0].bottom);
+    EXPECT_EQ(30, zones[1].right);
+    EXPECT_EQ(20, zones[1].bottom);
+    EXPECT_EQ(0, Mmfs2TakeWindowZones(id, zones, 4));
+    EXPECT_TRUE(Mmfs2UnregisterWindow(id));
+    EXPECT_EQ(nullptr, WindowSurface(id, 0));
+}
+
+TEST(Surface, BankPicturesAttachAtTheirOwnSize) {
+    const uint32_t app = 0x1234;
+    std::vector<uint32_t> words = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000, 0x010203, 0xFFFFFF};
+    ASSERT_TRUE(Mmfs2BankAddPixels(app, 7, 3, 2, words.data(), RGB(0, 0, 0)));
+    EXPECT_FALSE(Mmfs2BankAddPixels(app, 0, 3, 2, words.data(), 0));
+    ImageInfoRecord info{};
+    info.width = info.height = 32;
+    EXPECT_FALSE(BankImageInfo(app, 8, &info));
+    EXPECT_EQ(32, info.width);
+    ASSERT_TRUE(BankImageInfo(app, 7, &info));
+    EXPECT_EQ(3, info.width);
+    EXPECT_EQ(2, info.height);
+
+    Surface s;
+    EXPECT_FALSE(AttachBankImage(app, 8, s, 1));
+    EXPECT_FALSE(s.IsValid());
+    ASSERT_TRUE(AttachBankImage(app, 7, s, 1));
+    EXPECT_EQ(3, s.Width());
+    EXPECT_EQ(RGB(255, 0, 0), s.GetPixel(0, 0));
+    EXPECT_EQ(RGB(1, 2, 3), s.GetPixel(1, 1));  // word 0x00010203
+    EXPECT_FALSE(AttachBankImage(app + 1, 7, s, 1));  // another application's bank
+    Mmfs2BankClear(app);
+    EXPECT_EQ(0, Mmfs2BankCount(app));
+}
+
+TEST(Surface, KernelSetsCanBeChosenByName) {
+    EXPECT_STREQ("sse2", Mmfs2KernelName());
+    EXPECT_TRUE(Mmfs2SelectKernels("reference"));
+    EXPECT_STREQ("reference", Mmfs2KernelName());
+    EXPECT_FALSE(Mmfs2SelectKernels("avx512"));
+    EXPECT_TRUE(Mmfs2SelectKernels("sse2"));
+}
+
+}  // namespace
