@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Makes the tiny clips the tests play. Run from anywhere; writes next to this script.
+# Every clip is synthetic (ffmpeg's test sources), a few seconds long and well under 300 KB.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+cd "$here"
+ff="ffmpeg -hide_banner -loglevel error -y -bitexact"
+
+# 320 x 240, 25 fps, 2 s of MJPEG with 8 kHz mono PCM.
+$ff -f lavfi -i "testsrc=size=320x240:rate=25:duration=2" \
+    -f lavfi -i "sine=frequency=440:sample_rate=8000:duration=2" \
+    -c:v mjpeg -q:v 31 -pix_fmt yuvj420p -c:a pcm_s16le -ac 1 \
+    video_audio_320x240.avi
+
+# The same picture without a sound track.
+$ff -f lavfi -i "testsrc=size=320x240:rate=25:duration=2" \
+    -c:v mjpeg -q:v 31 -pix_fmt yuvj420p -an \
+    video_only_320x240.avi
+
+# 1 s of 8 kHz mono PCM.
+$ff -f lavfi -i "sine=frequency=440:sample_rate=8000:duration=1" \
+    -c:a pcm_s16le -ac 1 audio_only_1s.wav
+
+# Bytes no filter renders, under a media extension: a fixed pseudo-random pattern, not a RIFF file.
+awk 'BEGIN { srand(7); for (i = 0; i < 4096; i++) printf "%c", 65 + int(rand() * 26) }' > not_media.avi

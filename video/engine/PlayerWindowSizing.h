@@ -1,0 +1,29 @@
+// Sizing of the player window and of the graph's video window inside it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "records/VideoRunData.h"
+
+// Where InitVideoWindow parks the player window until the next display or placement moves it.
+constexpr int PLAYER_PARK_X = 1600;
+constexpr int PLAYER_PARK_Y = 1600;
+// The player window's size for media without video.
+constexpr int PLAYER_NO_VIDEO_SIZE = 32;
+
+// Sizes the player window to the native video size x multiplier / divisor plus the window edges,
+// parked at (1600, 1600). 1 without pBV or pVW; else the HRESULT of the last video-window call.
+HRESULT InitVideoWindow(VideoRunData& record, int32_t multiplier, int32_t divisor);
+
+// Makes the window 32 by 32 where it stands. Always 0.
+int InitPlayerWindow(HWND window);
+
+// Lays the video window over the player window's whole client area. With rvidKeepAspect 1 the
+// picture keeps the video's proportions, centred, the border colour filling the bars; with 0 it is
+// stretched. 1 without pVW; else the HRESULT of the video-window call.
+HRESULT FitVideoToWindow(VideoRunData& record);
+
+// The colour around the picture (a host colour value, 0x00BBGGRR). Nothing without pVW.
+void SetBorderColor(int32_t colour, VideoRunData& record);
