@@ -1,22 +1,138 @@
 // mfxrun: the stand-in host.
-#include <cstdio>
-#include <cstring>
-#include <string>
+#include <windows.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AppEngine.h"
+#include "AppReader.h"
+#include "CommandLine.h"
+#include "EditorPreview.h"
 #include "InfoReport.h"
+#include "ObjectCatalog.h"
+#include "RunLoop.h"
 
 namespace {
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage:\n"
-                 "  mfxrun --info LIBRARY       what an extension library reports to the host\n");
+// Exit codes, as the README lists them.
+enum ExitCode : int {
+    EXIT_OK = 0,
+    EXIT_RUN_FAILED = 1,    // the run could not start, or objects or actions failed during it
+    EXIT_USAGE = 2,         // the command line
+    EXIT_BAD_APPLICATION = 3,  // the application file
+};
+
+std::string ProgramDir() {
+    char buffer[MAX_PATH] = {};
+    DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    return mfx::app::DirectoryOf(std::string(buffer, n));
+}
+
+bool Read(const std::string& file, mfx::app::Application* app) {
+    mfx::app::DiskProbe probe;
+    mfx::app::ReadOptions options;
+    options.libraryDirs.push_back(ProgramDir());
+    mfx::app::ReadError error;
+    auto read = mfx::app::ReadApplicationFile(file, probe, options, &error);
+    if (!read) {
+        std::fprintf(stderr, "mfxrun: %s\n", error.Format().c_str());
+        return false;
+    }
+    *app = std::move(*read);
+    return true;
+}
+
+void PrintSummary(const mfx::app::AppEngine& engine, const mfx::app::RunResult& result,
+                  const mfx::CommandLine& command) {
+    const auto& app = engine.app();
+    std::printf("mfxrun: %s: %lld turns in %.2f s (%.1f turns a second, %d asked)%s\n", app.file.c_str(),
+                static_cast<long long>(result.turns), result.seconds, result.rate, app.rate,
+                result.endedByApplication ? ", ended by the application" : "");
+    std::printf("  objects: %d running of %zu:", engine.runningObjects(), app.objects.size());
+    for (const auto& o : app.objects) std::printf(" %s (%s)", o.name.c_str(), mfx::app::ObjectTypeName(o.type));
+    std::printf("\n");
+    if (!command.snapshot.empty()) {
+        std::printf("  pictures: %d in %s\n", engine.snapshotsWritten(), command.snapshot.c_str());
+    }
+    if (!command.trace.empty()) std::printf("  trace: %s\n", command.trace.c_str());
+    const auto& errors = engine.errors();
+    if (errors.empty()) {
+        std::printf("  errors: none\n");
+        return;
+    }
+    std::printf("  errors: %zu\n", errors.size());
+    std::size_t shown = 0;
+    for (const std::string& e : errors) {
+        if (++shown > 20) {
+            std::printf("    ... and %zu more (see the trace)\n", errors.size() - 20);
+            break;
+        }
+        std::printf("    %s\n", e.c_str());
+    }
+}
+
+int Run(const mfx::CommandLine& command) {
+    mfx::app::Application app;
+    if (!Read(command.application, &app)) return EXIT_BAD_APPLICATION;
+    if (command.mode == mfx::CommandLine::Mode::Check) {
+        std::printf("mfxrun: %s: %zu objects, %zu events, %zu watches: the application is sound\n",
+                    app.file.c_str(), app.objects.size(), app.events.size(), app.watches.size());
+        return EXIT_OK;
+    }
+    if (command.mode == mfx::CommandLine::Mode::Edit) {
+        std::string error;
+        if (!mfx::app::RenderEditorPreview(app, command.object, command.snapshot, &error)) {
+            std::fprintf(stderr, "mfxrun: %s\n", error.c_str());
+            return EXIT_RUN_FAILED;
+        }
+        std::printf("mfxrun: editor preview of \"%s\" written to %s\n", command.object.c_str(),
+                    command.snapshot.c_str());
+        return EXIT_OK;
+    }
+
+    mfx::app::EngineOptions options;
+    options.snapshotDir = command.snapshot;
+    options.snapshotEvery = command.snapshotEvery;
+    options.tracePath = command.trace;
+    options.showFrame = !command.hidden;
+    mfx::app::RunLimits limits;
+    limits.rate = app.rate;
+    limits.turns = command.turns ? command.turns : app.turns;
+    limits.seconds = command.seconds ? command.seconds : app.seconds;
+
+    mfx::app::AppEngine engine(std::move(app), options);
+    std::string error;
+    if (!engine.Start(&error)) {
+        std::fprintf(stderr, "mfxrun: %s: %s\n", engine.app().file.c_str(), error.c_str());
+        return EXIT_RUN_FAILED;
+    }
+    mfx::app::RunResult result = mfx::app::RunLoop(engine, limits);
+    engine.Finish();
+    PrintSummary(engine, result, command);
+    std::fflush(stdout);
+    return engine.errors().empty() ? EXIT_OK : EXIT_RUN_FAILED;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--info") == 0) return mfx::PrintLibraryInfo(argv[2]);
-    Usage();
-    return 2;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    mfx::CommandLine command;
+    std::string error;
+    if (!mfx::ParseCommandLine(args, &command, &error)) {
+        std::fprintf(stderr, "mfxrun: %s\n%s", error.c_str(), mfx::USAGE);
+        return EXIT_USAGE;
+    }
+    switch (command.mode) {
+        case mfx::CommandLine::Mode::Help: std::printf("%s", mfx::USAGE); return EXIT_OK;
+        case mfx::CommandLine::Mode::Info: return mfx::PrintLibraryInfo(command.library);
+        default: break;
+    }
+    try {
+        return Run(command);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mfxrun: %s\n", e.what());
+        return EXIT_RUN_FAILED;
+    }
 }

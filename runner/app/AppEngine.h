@@ -1,0 +1,108 @@
+// A running application: the host's run-time with its libraries, surfaces and objects made from an
+// application that the reader has checked, and one turn of the host's loop at a time.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppModel.h"
+#include "EventEngine.h"
+#include "FrameCompositor.h"
+#include "HostRuntime.h"
+#include "HostSurfaces.h"
+#include "SnapshotWriter.h"
+#include "TraceWriter.h"
+
+namespace mfx::app {
+
+struct EngineOptions {
+    std::string snapshotDir;      // empty: no pictures are written
+    int snapshotEvery = -1;       // turns; -1: as the application says
+    std::string tracePath;        // empty: no trace
+    bool showFrame = true;        // the frame window on the screen (pictures are read from there)
+};
+
+struct FrameClick {
+    int x, y;  // frame coordinates
+    ButtonKind button;
+};
+
+class AppEngine : public EventContext {
+public:
+    AppEngine(Application app, EngineOptions options);
+    ~AppEngine() override;
+    AppEngine(const AppEngine&) = delete;
+    AppEngine& operator=(const AppEngine&) = delete;
+
+    // Loads the libraries, makes the frame window, its surfaces and the objects. False (with the
+    // reason) only when nothing can run; objects that fail to create are reported in errors().
+    bool Start(std::string* error);
+    // One turn: handle every object, evaluate the events, draw and present the frame, pump messages,
+    // write the trace line and the pictures due.
+    void Turn();
+    bool ended() const { return ended_; }
+    // The last picture, written when a run ends.
+    void Finish();
+
+    const Application& app() const { return app_; }
+    int64_t turns() const { return turn_; }
+    int runningObjects() const;
+    const std::vector<std::string>& errors() const { return errors_; }  // creation and run errors
+    int snapshotsWritten() const { return snapshots_.written(); }
+    HostSurfaces* surfaces() { return surfaces_.get(); }
+    EventEngine& events() { return *events_; }
+    Value Expression(int object, int code, bool* ok);
+
+    // EventContext
+    HostRuntime& Host() override { return *host_; }
+    Instance* InstanceOf(int object) override;
+    int64_t CurrentTurn() const override { return turn_; }
+    int64_t ClockMs() const override { return ms_; }
+    int64_t PreviousClockMs() const override { return previousMs_; }
+    bool ClickedOn(int object, ButtonKind button) const override;
+    void EndApplication() override { ended_ = true; }
+    void RequestSnapshot(const std::string& name) override;
+    bool SimulateClick(int x, int y, ButtonKind button, bool doubleClick, std::string* error) override;
+    TurnRecord& Record() override { return record_; }
+
+private:
+    static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool LoadLibraries(std::string* error);
+    bool CreateObjects(std::string* error);
+    void Draw();
+    void WriteSnapshot(const std::string& name);
+    int ObjectIndexOf(const Instance& instance) const;
+    int64_t Now() const;
+
+    Application app_;
+    EngineOptions options_;
+    std::unique_ptr<HostRuntime> host_;
+    std::unique_ptr<HostSurfaces> surfaces_;
+    std::unique_ptr<EventEngine> events_;
+    ExtensionLibrary* videoLibrary_ = nullptr;
+    ExtensionLibrary* blurLibrary_ = nullptr;
+    std::vector<Instance*> instances_;         // by object index; null when not running
+    std::vector<OverlayObject*> overlays_;     // by object index; null for other kinds
+    FrameCompositor compositor_;
+    TraceWriter trace_;
+    SnapshotWriter snapshots_;
+    TurnRecord record_;
+    std::vector<std::string> pendingSnapshots_;
+    std::vector<FrameClick> clicks_;
+    std::vector<std::string> errors_;
+    WNDPROC previousFrameProc_ = nullptr;
+    int64_t turn_ = 0;
+    int64_t ms_ = 0;
+    int64_t previousMs_ = 0;
+    int64_t startTicks_ = 0;
+    int snapshotEvery_ = 0;
+    int snapshotCounter_ = 0;
+    bool ended_ = false;
+    bool paintPending_ = true;
+};
+
+}  // namespace mfx::app

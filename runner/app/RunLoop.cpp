@@ -1,0 +1,53 @@
+#include "RunLoop.h"
+
+#include <windows.h>
+
+namespace mfx::app {
+
+namespace {
+
+double Seconds() {
+    LARGE_INTEGER frequency, counter;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+}  // namespace
+
+RunResult RunLoop(AppEngine& engine, const RunLimits& limits) {
+    RunResult result;
+    const double period = 1.0 / (limits.rate > 0 ? limits.rate : 50);
+    const double start = Seconds();
+    double due = start;
+    for (;;) {
+        if (limits.turns && engine.turns() >= *limits.turns) break;
+        if (limits.seconds && Seconds() - start >= *limits.seconds) break;
+        engine.Turn();
+        if (engine.ended()) {
+            result.endedByApplication = true;
+            break;
+        }
+        due += period;
+        // A loop that fell far behind (a long action, a debugger) starts afresh instead of racing.
+        double now = Seconds();
+        if (now - due > 4 * period) due = now;
+        while ((now = Seconds()) < due) {
+            DWORD wait = static_cast<DWORD>((due - now) * 1000.0) + 1;
+            if (MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT) == WAIT_OBJECT_0) {
+                engine.Host().PumpMessages();
+            }
+            if (engine.ended()) break;
+        }
+        if (engine.ended()) {
+            result.endedByApplication = true;
+            break;
+        }
+    }
+    result.turns = engine.turns();
+    result.seconds = Seconds() - start;
+    result.rate = result.seconds > 0 ? static_cast<double>(result.turns) / result.seconds : 0;
+    return result;
+}
+
+}  // namespace mfx::app

@@ -1,0 +1,53 @@
+// The trace of a run: one JSON line per loop turn.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace mfx::app {
+
+struct RaisedCondition {
+    std::string object;
+    int code = 0;
+    std::string text;
+};
+
+struct WatchValue {
+    std::string label;
+    std::variant<int64_t, double, std::string> value;
+};
+
+struct TurnRecord {
+    int64_t turn = 0;
+    int64_t ms = 0;  // application clock at the start of the turn
+    std::vector<RaisedCondition> raised;  // conditions the objects raised through the event callback
+    std::vector<int> fired;               // events whose actions ran, by index, in order
+    std::vector<std::string> snapshots;   // pictures written in this turn
+    std::vector<WatchValue> watches;
+    std::vector<std::string> errors;      // what went wrong in this turn
+
+    void Clear() { *this = TurnRecord{}; }
+};
+
+std::string TraceLine(const TurnRecord& record);
+
+class TraceWriter {
+public:
+    TraceWriter() = default;
+    ~TraceWriter();
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    bool Open(const std::string& path, std::string* error);
+    bool IsOpen() const { return file_ != nullptr; }
+    void Write(const TurnRecord& record);
+    void Close();
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace mfx::app

@@ -1,0 +1,259 @@
+// The application reader: what a sound file becomes, and a clear message naming the place for every
+// kind of bad file. The file system is a fake: which files exist and which pictures they hold.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "AppReader.h"
+#include "ObjectCatalog.h"
+
+namespace {
+
+using namespace mfx::app;
+
+class FakeProbe : public FileProbe {
+public:
+    std::set<std::string> files{"apps/media/clip.avi", "apps/media/mask.png", "apps/media/bg.png",
+                                "apps/Flickbox.mfx", "bin/Blur.mfx", "apps/media/broken.png"};
+    std::map<std::string, std::pair<int, int>> pictures{{"apps/media/mask.png", {64, 32}},
+                                                        {"apps/media/bg.png", {100, 50}}};
+    bool IsFile(const std::string& path) const override { return files.count(path) != 0; }
+    std::string PictureProblem(const std::string& path, int* w, int* h) const override {
+        auto it = pictures.find(path);
+        if (it == pictures.end()) return "not a picture";
+        *w = it->second.first;
+        *h = it->second.second;
+        return std::string();
+    }
+};
+
+std::optional<Application> Parse(const std::string& text, ReadError* error) {
+    FakeProbe probe;
+    ReadOptions options;
+    options.libraryDirs = {"bin"};
+    return ParseApplication("apps/app.json", text, probe, options, error);
+}
+
+const char* SOUND = R"({
+  // comments are allowed
+  "title": "t",
+  "frame": {"width": 320, "height": 200, "background": {"picture": "media/bg.png", "scroll": [2, -1]}},
+  "run": {"rate": 25, "turns": 100, "snapshotEvery": 10},
+  "objects": [
+    {"name": "clip", "type": "video", "x": 8, "y": 9, "width": 160, "height": 120, "file": "media/clip.avi",
+     "options": ["Play video at start", "keep aspect ratio"], "border": ["Static", "Dialog"]},
+    {"name": "shape", "type": "overlay", "width": 40, "height": 30, "fill": "#000000",
+     "draw": [{"ellipse": [0, 0, 40, 30], "colour": [255, 255, 255]}], "visible": false},
+    {"name": "soft", "type": "blur", "x": 1, "y": 2, "blurX": 3, "blurY": 0, "mask": true, "maskPicture": "media/mask.png"}
+  ],
+  "events": [
+    {"name": "loop", "conditions": [{"object": "clip", "condition": "%o: end of video?"}],
+     "actions": [{"object": "clip", "action": "Goto beginning"}, {"object": "clip", "action": 0}]},
+    {"conditions": [{"object": "clip", "condition": "current time", "op": ">=", "value": 1500},
+                    {"everyMs": 250, "not": true}],
+     "actions": [{"object": "clip", "action": "Set Volume to %0", "parameters": [{"object": "clip", "expression": "Video X Size("}]},
+                 {"object": "clip", "action": "Set Background color to %0", "parameters": ["#102030"]},
+                 {"object": "soft", "action": "Load Mask from Overlay %0", "parameters": [{"object": "shape"}]}]},
+    {"conditions": [{"object": "clip", "condition": "User %0 within %o", "parameters": ["right double"]}],
+     "actions": [{"snapshot": "clicked"}, {"click": [10, 20], "button": "right", "double": true}]},
+    {"conditions": [{"compare": {"object": "clip", "expression": "Video Time("}, "op": ">", "value": 1.5},
+                    {"clickOn": "soft"}],
+     "actions": [{"end": true}, {"click": "clip"}, {"object": "clip", "action": "New file %0", "parameters": ["media/clip.avi"]}]}
+  ],
+  "watch": [{"object": "clip", "expression": "Video Time("}, {"object": "clip", "expression": 6}]
+})";
+
+TEST(AppReader, ASoundApplicationBecomesItsModel) {
+    ReadError error;
+    auto app = Parse(SOUND, &error);
+    ASSERT_TRUE(app) << error.Format();
+    EXPECT_EQ(app->frameWidth, 320);
+    EXPECT_EQ(app->background.picture, "apps/media/bg.png");
+    EXPECT_EQ(app->background.scrollY, -1);
+    EXPECT_EQ(app->rate, 25);
+    EXPECT_EQ(app->turns.value_or(0), 100);
+    EXPECT_EQ(app->snapshotEvery, 10);
+    EXPECT_EQ(app->videoLibrary, "apps/Flickbox.mfx");  // beside the application first
+    EXPECT_EQ(app->blurLibrary, "bin/Blur.mfx");        // then beside the program
+
+    ASSERT_EQ(app->objects.size(), 3u);
+    const Object& clip = app->objects[0];
+    EXPECT_EQ(clip.file, "apps/media/clip.avi");
+    EXPECT_EQ(clip.options, 0x0002 | 0x0080 | 0x0100 | 0x0400);
+    EXPECT_EQ(app->objects[1].shapes.size(), 1u);
+    EXPECT_EQ(app->objects[1].shapes[0].colour, MakeColour(255, 255, 255));
+    EXPECT_FALSE(app->objects[1].visible);
+    const Object& soft = app->objects[2];
+    EXPECT_EQ(soft.width, 128);  // the blur's own default size
+    EXPECT_EQ(soft.blurX, 3);
+    EXPECT_EQ(soft.blurY, 0);
+    EXPECT_TRUE(soft.maskEnabled);
+    EXPECT_EQ(soft.maskPicture, "apps/media/mask.png");
+
+    ASSERT_EQ(app->events.size(), 4u);
+    // A condition the object raises makes its event wait for the raise.
+    EXPECT_TRUE(app->events[0].triggered);
+    EXPECT_EQ(app->events[0].actions[1].code, 0);
+    const Event& e1 = app->events[1];
+    EXPECT_FALSE(e1.triggered);
+    EXPECT_EQ(e1.conditions[0].code, 4);  // found by its text without "%o: " and "%0"
+    EXPECT_TRUE(e1.conditions[0].isComparison);
+    EXPECT_EQ(e1.conditions[0].op, CompareOp::GreaterEqual);
+    EXPECT_EQ(e1.conditions[0].value.number, 1500);
+    EXPECT_TRUE(e1.conditions[1].negate);
+    EXPECT_EQ(e1.actions[0].parameters[0].source, Parameter::Source::Expression);
+    EXPECT_EQ(e1.actions[0].parameters[0].expression.code, 4);
+    EXPECT_EQ(e1.actions[1].parameters[0].colour, MakeColour(0x10, 0x20, 0x30));
+    EXPECT_EQ(e1.actions[2].parameters[0].source, Parameter::Source::ObjectRef);
+    EXPECT_EQ(e1.actions[2].parameters[0].object, 1);
+    EXPECT_EQ(app->events[2].conditions[0].parameters[0].number, 258);
+    EXPECT_EQ(app->events[2].actions[0].snapshotName, "clicked");
+    EXPECT_TRUE(app->events[2].actions[1].doubleClick);
+    EXPECT_EQ(app->events[2].actions[1].button, ButtonKind::Right);
+    EXPECT_EQ(app->events[3].conditions[0].compared.type, ValueType::Float);
+    EXPECT_EQ(app->events[3].actions[1].clickObject, 0);
+    EXPECT_EQ(app->events[3].actions[2].parameters[0].text, "media/clip.avi");
+
+    ASSERT_EQ(app->watches.size(), 2u);
+    EXPECT_EQ(app->watches[0].label, "clip.Video Time(");
+    EXPECT_EQ(app->watches[1].label, "clip.Last Error(");
+}
+
+TEST(AppReader, EveryDisplayTextFindsItsOwnRoutine) {
+    for (ObjectType type : {ObjectType::Video, ObjectType::Blur}) {
+        const ObjectKindInfo& kind = KindInfo(type);
+        for (const auto* table : {&kind.conditions, &kind.actions, &kind.expressions}) {
+            for (const RoutineInfo& r : *table) {
+                const RoutineInfo* found = FindRoutine(*table, std::string(r.text));
+                ASSERT_NE(found, nullptr) << r.text;
+                EXPECT_EQ(found->code, r.code) << r.text;
+            }
+        }
+    }
+    EXPECT_EQ(KindInfo(ObjectType::Video).conditions.size(), 12u);
+    EXPECT_EQ(KindInfo(ObjectType::Video).actions.size(), 36u);
+    EXPECT_EQ(KindInfo(ObjectType::Video).expressions.size(), 17u);
+    EXPECT_EQ(KindInfo(ObjectType::Blur).actions.size(), 7u);
+}
+
+struct BadCase {
+    const char* what;
+    std::string text;
+    const char* where;    // the place the message must name
+    const char* message;  // a part of the message
+};
+
+// Wraps objects and events into an otherwise sound application.
+std::string App(const std::string& objects, const std::string& events = "[]", const std::string& more = "") {
+    return "{" + more + "\"objects\": " + objects + ", \"events\": " + events + "}";
+}
+
+const std::string CLIP = R"([{"name": "clip", "type": "video", "file": "media/clip.avi"},
+                             {"name": "soft", "type": "blur"}, {"name": "pic", "type": "overlay", "picture": "media/mask.png"}])";
+
+std::string Events(const std::string& conditions, const std::string& actions) {
+    return "[{\"conditions\": " + conditions + ", \"actions\": " + actions + "}]";
+}
+
+class BadApplication : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadApplication, IsRefusedWithItsPlaceAndReason) {
+    const BadCase& c = GetParam();
+    ReadError error;
+    auto app = Parse(c.text, &error);
+    ASSERT_FALSE(app) << c.what;
+    EXPECT_EQ(error.file, "apps/app.json");
+    EXPECT_EQ(error.where, c.where) << c.what << ": " << error.Format();
+    EXPECT_NE(error.message.find(c.message), std::string::npos) << c.what << ": " << error.Format();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadApplication,
+    testing::Values(
+        BadCase{"syntax: a missing brace", "{\n  \"objects\": [\n}", "line 3, column 1", "syntax error"},
+        BadCase{"syntax: empty file", "", "line 1, column 1", "syntax error"},
+        BadCase{"syntax: trailing comma", "{\"title\": \"x\",}", "line 1, column 15", "syntax error"},
+        BadCase{"not an object", "[1, 2]", "/", "expected an object"},
+        BadCase{"unknown top-level key", "{\"objcts\": []}", "/objcts", "unknown key \"objcts\""},
+        BadCase{"frame too small", "{\"frame\": {\"width\": 3}}", "/frame/width", "out of range"},
+        BadCase{"bad colour", "{\"frame\": {\"background\": \"#12345\"}}", "/frame/background", "expected a colour"},
+        BadCase{"colour channel out of range", "{\"frame\": {\"background\": [1, 2, 300]}}", "/frame/background/2", "out of range"},
+        BadCase{"missing background picture", "{\"frame\": {\"background\": {\"picture\": \"nope.png\"}}}",
+                "/frame/background/picture", "missing media file \"apps/nope.png\""},
+        BadCase{"rate not a number", "{\"run\": {\"rate\": \"fast\"}}", "/run/rate", "expected a whole number"},
+        BadCase{"object without a name", App(R"([{"type": "blur"}])"), "/objects/0", "missing key \"name\""},
+        BadCase{"two objects of one name", App(R"([{"name": "a", "type": "blur"}, {"name": "a", "type": "blur"}])"),
+                "/objects/1/name", "a second object named \"a\""},
+        BadCase{"unknown object type", App(R"([{"name": "a", "type": "sprite"}])"), "/objects/0/type",
+                "unknown object type \"sprite\""},
+        BadCase{"unknown key of a blur", App(R"([{"name": "a", "type": "blur", "file": "x"}])"), "/objects/0/file",
+                "unknown key \"file\""},
+        BadCase{"missing media file", App(R"([{"name": "a", "type": "video", "file": "media/none.avi"}])"),
+                "/objects/0/file", "missing media file \"apps/media/none.avi\""},
+        BadCase{"a file that is no picture", App(R"([{"name": "a", "type": "blur", "maskPicture": "media/broken.png"}])"),
+                "/objects/0/maskPicture", "cannot read the picture"},
+        BadCase{"unknown video option", App(R"([{"name": "a", "type": "video", "options": ["Loop"]}])"),
+                "/objects/0/options/0", "unknown video option \"Loop\""},
+        BadCase{"unknown border", App(R"([{"name": "a", "type": "video", "border": "Thick"}])"), "/objects/0/border",
+                "unknown border"},
+        BadCase{"size beyond the record's 16 bits", App(R"([{"name": "a", "type": "blur", "width": 40000}])"),
+                "/objects/0/width", "out of range"},
+        BadCase{"overlay without size", App(R"([{"name": "a", "type": "overlay"}])"), "/objects/0",
+                "needs a width and a height"},
+        BadCase{"shape without colour", App(R"([{"name": "a", "type": "overlay", "width": 9, "height": 9, "draw": [{"rectangle": [0, 0, 2, 2]}]}])"),
+                "/objects/0/draw/0", "needs a \"colour\""},
+        BadCase{"unknown library", App(R"([{"name": "a", "type": "blur"}])", "[]", "\"libraries\": {\"blur\": \"Blurry.mfx\"},"),
+                "/libraries/blur", "unknown library \"Blurry.mfx\""},
+        BadCase{"event without actions", App(CLIP, "[{\"conditions\": []}]"), "/events/0", "needs \"actions\""},
+        BadCase{"unknown object in a condition", App(CLIP, Events(R"([{"object": "film", "condition": 1}])", "[]")),
+                "/events/0/conditions/0/object", "unknown object \"film\""},
+        BadCase{"unknown condition", App(CLIP, Events(R"([{"object": "clip", "condition": "%o: finished?"}])", "[]")),
+                "/events/0/conditions/0/condition", "unknown condition \"%o: finished?\" of video object \"clip\""},
+        BadCase{"condition code out of range", App(CLIP, Events(R"([{"object": "clip", "condition": 12}])", "[]")),
+                "/events/0/conditions/0/condition", "unknown condition 12"},
+        BadCase{"the blur has no conditions", App(CLIP, Events(R"([{"object": "soft", "condition": 0}])", "[]")),
+                "/events/0/conditions/0/condition", "its conditions: none"},
+        BadCase{"unknown built-in condition", App(CLIP, Events(R"([{"always": true}])", "[]")),
+                "/events/0/conditions/0", "unknown condition"},
+        BadCase{"comparison without operator", App(CLIP, Events(R"([{"object": "clip", "condition": 3, "value": 4}])", "[]")),
+                "/events/0/conditions/0", "needs an \"op\" and a \"value\""},
+        BadCase{"unknown operator", App(CLIP, Events(R"([{"object": "clip", "condition": 3, "op": "=>", "value": 4}])", "[]")),
+                "/events/0/conditions/0/op", "unknown comparison operator"},
+        BadCase{"a plain condition compared", App(CLIP, Events(R"([{"object": "clip", "condition": 1, "op": "=", "value": 4}])", "[]")),
+                "/events/0/conditions/0", "is not a comparison"},
+        BadCase{"unknown action", App(CLIP, Events("[]", R"([{"object": "clip", "action": "Rewind"}])")),
+                "/events/0/actions/0/action", "unknown action \"Rewind\""},
+        BadCase{"unknown built-in action", App(CLIP, Events("[]", R"([{"quit": true}])")), "/events/0/actions/0",
+                "unknown action"},
+        BadCase{"too few parameters", App(CLIP, Events("[]", R"([{"object": "clip", "action": "Set Volume to %0"}])")),
+                "/events/0/actions/0", "takes 1 parameter(s), 0 given"},
+        BadCase{"too many parameters", App(CLIP, Events("[]", R"([{"object": "clip", "action": "Play video", "parameters": [1]}])")),
+                "/events/0/actions/0/parameters", "takes 0 parameter(s), 1 given"},
+        BadCase{"text for a number", App(CLIP, Events("[]", R"([{"object": "clip", "action": "Set Volume to %0", "parameters": ["loud"]}])")),
+                "/events/0/actions/0/parameters/0", "wrong parameter kind: expected a number, found a text"},
+        BadCase{"number for a text", App(CLIP, Events("[]", R"([{"object": "clip", "action": "New file %0", "parameters": [3]}])")),
+                "/events/0/actions/0/parameters/0", "wrong parameter kind: expected a text"},
+        BadCase{"text expression for a number", App(CLIP, Events("[]", R"([{"object": "clip", "action": 35, "parameters": [{"object": "clip", "expression": "GetIndioKey$("}]}])")),
+                "/events/0/actions/0/parameters/0", "answers a text"},
+        BadCase{"unknown expression", App(CLIP, Events("[]", R"([{"object": "clip", "action": 35, "parameters": [{"object": "clip", "expression": "Speed("}]}])")),
+                "/events/0/actions/0/parameters/0/expression", "unknown expression \"Speed(\""},
+        BadCase{"a video where an overlay is asked", App(CLIP, Events("[]", R"([{"object": "soft", "action": 6, "parameters": [{"object": "clip"}]}])")),
+                "/events/0/actions/0/parameters/0/object", "\"clip\" is a video object, expected an overlay object"},
+        BadCase{"bad click type", App(CLIP, Events(R"([{"object": "clip", "condition": 2, "parameters": ["left triple"]}])", "[]")),
+                "/events/0/conditions/0/parameters/0", "expected a click type"},
+        BadCase{"click outside the frame", App(CLIP, Events("[]", R"([{"click": [700, 2]}])")), "/events/0/actions/0/click/0",
+                "out of range"},
+        BadCase{"bad snapshot name", App(CLIP, Events("[]", R"([{"snapshot": "../x"}])")), "/events/0/actions/0/snapshot",
+                "letters, digits"},
+        BadCase{"watch of an unknown object", App(CLIP, "[]", "\"watch\": [{\"object\": \"x\", \"expression\": 1}],"),
+                "/watch/0/object", "unknown object \"x\""}));
+
+TEST(AppReader, AMissingApplicationFileIsNamed) {
+    DiskProbe probe;
+    ReadError error;
+    EXPECT_FALSE(ReadApplicationFile("no/such/app.json", probe, {}, &error));
+    EXPECT_EQ(error.Format(), "no/such/app.json: file: cannot open the application file");
+}
+
+}  // namespace
