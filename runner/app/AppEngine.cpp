@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AppReader.h"
 #include "EditData.h"
 #include "ObjectCatalog.h"
 #include "VideoRunData.h"
@@ -91,8 +92,11 @@ bool AppEngine::Start(std::string* error) {
         return false;
     }
     if (!compositor_.Load(app_, error)) return false;
-    if (!options_.tracePath.empty() && !trace_.Open(options_.tracePath, error)) return false;
     if (!snapshots_.Prepare(error)) return false;
+    if (!options_.tracePath.empty()) {
+        MakeDirectories(DirectoryOf(options_.tracePath));
+        if (!trace_.Open(options_.tracePath, error)) return false;
+    }
 
     HWND frame = host_->frameWindow();
     SetPropA(frame, ENGINE_PROPERTY, this);

@@ -49,18 +49,23 @@ bool CaptureClientArea(HWND window, ScreenPicture* picture, std::string* error) 
     return ok;
 }
 
-bool SnapshotWriter::Prepare(std::string* error) {
-    if (dir_.empty()) return true;
+bool MakeDirectories(const std::string& dir) {
+    if (dir.empty()) return true;
     // Each missing folder of the path, from the top.
-    for (std::size_t i = 1; i <= dir_.size(); ++i) {
-        if (i == dir_.size() || dir_[i] == '/' || dir_[i] == '\\') {
-            std::string part = dir_.substr(0, i);
+    for (std::size_t i = 1; i <= dir.size(); ++i) {
+        if (i == dir.size() || dir[i] == '/' || dir[i] == '\\') {
+            std::string part = dir.substr(0, i);
             if (part.size() == 2 && part[1] == ':') continue;
             CreateDirectoryA(part.c_str(), nullptr);
         }
     }
-    DWORD attributes = GetFileAttributesA(dir_.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    DWORD attributes = GetFileAttributesA(dir.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool SnapshotWriter::Prepare(std::string* error) {
+    if (dir_.empty()) return true;
+    if (!MakeDirectories(dir_)) {
         if (error) *error = dir_ + ": cannot make the snapshot folder";
         return false;
     }

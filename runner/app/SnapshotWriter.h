@@ -19,6 +19,9 @@ struct ScreenPicture {
 // The window's client area as it is on the screen now. False with the reason.
 bool CaptureClientArea(HWND window, ScreenPicture* picture, std::string* error);
 
+// Makes the folder and those above it that are missing; false when it is not there afterwards.
+bool MakeDirectories(const std::string& dir);
+
 class SnapshotWriter {
 public:
     // dir empty: pictures are asked for but nothing is written.
