@@ -11,12 +11,11 @@ bool CaptureClientArea(HWND window, ScreenPicture* picture, std::string* error) 
         if (error) *error = "the frame window has no client area";
         return false;
     }
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
     int w = client.right, h = client.bottom;
 
-    // The screen's device context holds what is shown, child windows included.
-    HDC screen = GetDC(nullptr);
+    // The window's own device context: its pixels and its children's, even where another window
+    // lies over it on the screen.
+    HDC screen = GetDC(window);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -31,7 +30,7 @@ bool CaptureClientArea(HWND window, ScreenPicture* picture, std::string* error) 
     if (bitmap && bits) {
         HGDIOBJ old = SelectObject(memory, bitmap);
         GdiFlush();
-        ok = BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY) != FALSE;
+        ok = BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY) != FALSE;
         GdiFlush();
         SelectObject(memory, old);
         if (ok) {
@@ -45,7 +44,7 @@ bool CaptureClientArea(HWND window, ScreenPicture* picture, std::string* error) 
     if (!ok && error) *error = "cannot read the screen (error " + std::to_string(GetLastError()) + ")";
     if (bitmap) DeleteObject(bitmap);
     DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(window, screen);
     return ok;
 }
 
