@@ -1,0 +1,10 @@
+// The averaging passes shared by the run-time display and the editor's preview.
+#pragma once
+
+#include "Surface.h"
+
+// result and copy hold the same width x height picture. Each pass blends copy onto result shifted by
+// one pixel (up on even passes, down on odd ones: the directions alternate so that the blur stays
+// centred) and copies the result back. All blurY vertical passes run before the blurX horizontal
+// ones; a count of 0 or less makes none. result holds the blurred picture afterwards.
+void RunBlurPasses(Surface& result, Surface& copy, int width, int height, int blurX, int blurY);

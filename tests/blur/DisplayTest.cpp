@@ -1,0 +1,142 @@
+// DisplayRunObject blurs what lies under the object's rectangle in the frame's surface, and nothing
+// outside it.
+#include "BlurHost.h"
+
+namespace blurtest {
+namespace {
+
+constexpr int X = 10, Y = 20, W = 7, H = 5;
+
+// Multiples of 4 in every channel, so that the quarter weights of two passes are exact.
+COLORREF Background(int x, int y) {
+    return RGB((x * 12 + y * 40) % 256 & ~3, (y * 52 + 8) % 256 & ~3, (x * 36 + 100) % 256 & ~3);
+}
+
+void Paint(mfx::WindowCanvas& canvas) {
+    std::vector<uint32_t> words(static_cast<std::size_t>(canvas.width()) * canvas.height());
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            COLORREF c = Background(x, y);
+            words[y * canvas.width() + x] = (R(c) << 16) | (G(c) << 8) | B(c);
+        }
+    canvas.WritePixels(0, 0, canvas.width(), canvas.height(), words.data());
+}
+
+COLORREF Mix(COLORREF a, int wa, COLORREF b, int wb, COLORREF c, int wc) {
+    int total = wa + wb + wc;
+    return RGB((R(a) * wa + R(b) * wb + R(c) * wc) / total, (G(a) * wa + G(b) * wb + G(c) * wc) / total,
+               (B(a) * wa + B(b) * wb + B(c) * wc) / total);
+}
+
+void ExpectOutsideUntouched(mfx::WindowCanvas& canvas) {
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (x >= X && x < X + W && y >= Y && y < Y + H) continue;
+            ASSERT_EQ(Background(x, y), canvas.Pixel(x, y)) << x << "," << y;
+        }
+}
+
+class Display : public testing::TestWithParam<int> {
+protected:
+    Display() : blur_({64, 48, GetParam(), 16, 16}) {}
+    mfx::WindowCanvas& frame() { return blur_.frame(); }
+    void Show(int blurX, int blurY) {
+        Paint(frame());
+        frame().TakeZones();
+        mfx::Instance* instance = blur_.Create(BlurHost::Edit(W, H, blurX, blurY), X, Y);
+        blur_.host().Display(*instance);
+    }
+    BlurHost blur_;
+};
+
+TEST_P(Display, NoPassCopiesTheRectangleBackUnchangedAndMarksItsZone) {
+    Show(0, 0);
+    for (int y = 0; y < frame().height(); ++y)
+        for (int x = 0; x < frame().width(); ++x) ASSERT_EQ(Background(x, y), frame().Pixel(x, y));
+    auto zones = frame().TakeZones();
+    ASSERT_EQ(1u, zones.size());
+    EXPECT_EQ(X, zones[0].left);
+    EXPECT_EQ(Y, zones[0].top);
+    EXPECT_EQ(X + W, zones[0].right);
+    EXPECT_EQ(Y + H, zones[0].bottom);
+}
+
+TEST_P(Display, OneVerticalPassMeansEachRowWithTheOneAboveAndKeepsTheFirst) {
+    Show(0, 1);
+    for (int x = X; x < X + W; ++x) {
+        EXPECT_EQ(Background(x, Y), frame().Pixel(x, Y));  // the pixel above the rectangle is not used
+        for (int y = Y + 1; y < Y + H; ++y)
+            ASSERT_EQ(Mix(Background(x, y - 1), 1, Background(x, y), 1, 0, 0), frame().Pixel(x, y)) << x << "," << y;
+    }
+    ExpectOutsideUntouched(frame());
+}
+
+TEST_P(Display, TwoVerticalPassesWeighAQuarterAHalfAndAQuarter) {
+    Show(0, 2);
+    for (int x = X; x < X + W; ++x) {
+        for (int y = Y + 1; y < Y + H - 1; ++y) {
+            ASSERT_EQ(Mix(Background(x, y - 1), 1, Background(x, y), 2, Background(x, y + 1), 1),
+                      frame().Pixel(x, y)) << x << "," << y;
+        }
+        // First row: three quarters of itself and a quarter of the row below, as it was.
+        EXPECT_EQ(Mix(Background(x, Y), 3, Background(x, Y + 1), 1, 0, 0), frame().Pixel(x, Y));
+        // Last row: the first pass's mean with the row above; the second pass leaves it.
+        int last = Y + H - 1;
+        EXPECT_EQ(Mix(Background(x, last - 1), 1, Background(x, last), 1, 0, 0), frame().Pixel(x, last));
+    }
+    ExpectOutsideUntouched(frame());
+}
+
+TEST_P(Display, TwoHorizontalPassesWeighTheSameAcross) {
+    Show(2, 0);
+    for (int y = Y; y < Y + H; ++y) {
+        for (int x = X + 1; x < X + W - 1; ++x) {
+            ASSERT_EQ(Mix(Background(x - 1, y), 1, Background(x, y), 2, Background(x + 1, y), 1),
+                      frame().Pixel(x, y)) << x << "," << y;
+        }
+        EXPECT_EQ(Mix(Background(X, y), 3, Background(X + 1, y), 1, 0, 0), frame().Pixel(X, y));
+    }
+    ExpectOutsideUntouched(frame());
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, Display, testing::Values(32, 24));
+
+TEST(DisplayRefusals, NothingIsDrawnWithoutAWindowSurfaceOrARectangle) {
+    BlurHost blur;
+    Paint(blur.frame());
+    mfx::Instance* empty = blur.Create(BlurHost::Edit(0, 5, 3, 3), X, Y);
+    blur.frame().TakeZones();
+    EXPECT_EQ(0, static_cast<int16_t>(blur.library().displayRunObject(empty->record)));
+    blur.host().Display(*empty);
+    EXPECT_TRUE(blur.frame().TakeZones().empty());
+
+    mfx::Instance* instance = blur.Create(BlurHost::Edit(W, H, 3, 3), X, Y);
+    uint32_t id = blur.host().runHeader().displayWindowId;
+    blur.host().runHeader().displayWindowId = 0;
+    blur.host().Display(*instance);
+    blur.host().runHeader().displayWindowId = id;
+    EXPECT_TRUE(blur.frame().TakeZones().empty());
+    for (int y = 0; y < blur.frame().height(); ++y)
+        for (int x = 0; x < blur.frame().width(); ++x) ASSERT_EQ(Background(x, y), blur.frame().Pixel(x, y));
+}
+
+TEST(DisplayRefusals, TheRectangleMayReachOutOfTheFrame) {
+    BlurHost blur({40, 30, 32, 16, 16});
+    Paint(blur.frame());
+    mfx::Instance* instance = blur.Create(BlurHost::Edit(20, 20, 2, 2), 30, 20);
+    blur.host().Display(*instance);  // what lies outside the frame is simply not there
+    EXPECT_EQ(Background(29, 25), blur.frame().Pixel(29, 25));
+    EXPECT_NE(Background(39, 25), blur.frame().Pixel(39, 25));  // mixed with the empty beyond
+}
+
+TEST(HandleRunObject, AsksForADisplayWhileTheRedisplayRequestIsSet) {
+    BlurHost blur;
+    mfx::Instance* instance = blur.Create(BlurHost::Edit(8, 8, 1, 1), 0, 0);
+    EXPECT_EQ(0, static_cast<int16_t>(blur.library().handleRunObject(instance->record)));
+    instance->header().redisplayRequest = 1;
+    EXPECT_EQ(2, static_cast<int16_t>(blur.library().handleRunObject(instance->record)));
+    EXPECT_EQ(1, instance->header().redisplayRequest);  // the host clears it, not the object
+}
+
+}  // namespace
+}  // namespace blurtest
