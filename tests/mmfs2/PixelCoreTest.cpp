@@ -1,6 +1,7 @@
 // The fast blit path against the per-pixel reference, byte for byte, on awkward geometry.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -174,6 +175,11 @@ TEST(PixelCore, ClipBlitMovesTheDestinationWithTheSource) {
         {10, 10, 10, 10, {0, 0, 10, 0, 5, 5}, false, {}},
         {10, 10, 10, 10, {0, 0, 0, 0, 0, 5}, false, {}},
         {10, 10, 10, 10, {12, 0, 0, 0, 5, 5}, false, {}},
+        {10, 10, 10, 10, {0, 0, INT32_MIN, 0, INT32_MAX, 5}, false, {}},
+        {10, 10, 10, 10, {INT32_MIN, 0, 0, 0, INT32_MAX, 5}, false, {}},
+        {10, 10, 10, 10, {-5, 0, INT32_MIN + 3, 0, INT32_MAX, 5}, false, {}},
+        {10, 10, 10, 10, {INT32_MAX, INT32_MAX, 0, 0, INT32_MAX, INT32_MAX}, false, {}},
+        {10, 10, 10, 10, {-2, -2, 0, 0, INT32_MAX, INT32_MAX}, true, {0, 0, 2, 2, 8, 8}},
     };
     for (const Row& row : rows) {
         BlitRect r = row.in;
