@@ -152,6 +152,28 @@ TEST(Surface, LoadResourceBitmapFailsCleanlyForAMissingResource) {
     EXPECT_TRUE(s.IsValid());  // what it held stays
 }
 
+TEST(Surface, ResourceBitmapsArriveAtTheirSizeWithPaletteEntryZeroTransparent) {
+    HMODULE blur = LoadLibraryA("Blur.mfx");
+    ASSERT_NE(nullptr, blur);
+    Surface icon, target;
+    ASSERT_TRUE(icon.Create(4, 4, Prototype(24)));
+    ASSERT_TRUE(icon.LoadResourceBitmap(blur, 401, 1));
+    EXPECT_EQ(32, icon.Width());
+    EXPECT_EQ(32, icon.Height());
+    EXPECT_EQ(24, icon.Depth());  // the surface keeps its format
+    EXPECT_EQ(RGB(255, 0, 255), icon.transparent);
+    EXPECT_EQ(RGB(255, 0, 255), icon.GetPixel(1, 0));  // the outer frame
+    EXPECT_EQ(RGB(0, 0, 64), icon.GetPixel(1, 1));     // the dark edge
+
+    ASSERT_TRUE(target.Create(32, 32, Prototype(32)));
+    Mmfs2FillSurface(&target, nullptr, RGB(7, 8, 9));
+    ASSERT_TRUE(icon.Blit(target, 0, 0, 0, 0, 32, 32, BLIT_MODE_TRANSPARENT, BLIT_OP_COPY, 0, 0));
+    EXPECT_EQ(RGB(7, 8, 9), target.GetPixel(1, 0));
+    EXPECT_EQ(RGB(7, 8, 9), target.GetPixel(31, 15));
+    EXPECT_EQ(RGB(0, 0, 64), target.GetPixel(1, 1));
+    FreeLibrary(blur);
+}
+
 TEST(Surface, WindowSurfacesAndZones) {
     EXPECT_EQ(nullptr, WindowSurface(0, 0));
     uint32_t id = Mmfs2RegisterWindow(nullptr, 30, 20, 24);
