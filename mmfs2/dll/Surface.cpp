@@ -148,6 +148,7 @@ Surface* WindowSurface(uint32_t windowId, int /*reserved*/) {
 BOOL DepthPrototype(Surface** prototype, int depth, int, int) {
     if (!prototype || (depth != 32 && depth != 24)) return FALSE;
     Surface& p = g_prototypes[depth == 32 ? 0 : 1];
+    p.Release();  // a caller may have given the shared prototype pixels of its own
     p.depth = depth;
     p.kind = SURFACE_KIND_PROTOTYPE;
     *prototype = &p;

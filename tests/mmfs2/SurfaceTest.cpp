@@ -33,6 +33,11 @@ TEST(Surface, LifecycleAndPrototypes) {
     Surface* none = nullptr;
     EXPECT_FALSE(DepthPrototype(&none, 16, 0, 0));
     EXPECT_EQ(nullptr, none);
+    // A prototype misused as a surface is a prototype again when next asked for.
+    ASSERT_TRUE(p24->Create(3, 3, p32));
+    EXPECT_EQ(p24, Prototype(24));
+    EXPECT_FALSE(p24->IsValid());
+    EXPECT_EQ(24, p24->Depth());
 
     ASSERT_TRUE(s.Create(5, 3, p24));
     EXPECT_TRUE(s.IsValid());
