@@ -1,0 +1,92 @@
+#include "events/Conditions.h"
+
+#include "engine/Playback.h"
+#include "events/EventSteps.h"
+
+using events::RecordOf;
+
+namespace {
+
+constexpr int16_t LAST_ERROR_NONE = 0;
+constexpr int16_t LAST_ERROR_MISSING = -1;
+
+// The two comparisons: the current position, or -1 when there is nothing to read it from yet.
+LRESULT CurrentPosition(VideoRunData& r, const GUID& format) {
+    if (!r.rvidHWnd || r.rvidPlayState == PLAY_STATE_CUED) {
+        r.rvidLastError = LAST_ERROR_MISSING;
+        return -1;
+    }
+    int32_t position = events::TruncateToInt32(GetMediaPosition(r, format));
+    r.rvidLastError = LAST_ERROR_NONE;
+    return position;
+}
+
+LRESULT CodecFlag(VideoRunData& r, int16_t flag) {
+    if (!r.rvidHWnd) {
+        r.rvidLastError = LAST_ERROR_MISSING;
+        return 0;
+    }
+    return flag;
+}
+
+}  // namespace
+
+LRESULT MFX_CALL ConditionAtStart(void* record, LPARAM, LPARAM) {
+    return RecordOf(record).rvidPosMark == POS_MARK_AT_START;
+}
+
+LRESULT MFX_CALL ConditionAtEnd(void* record, LPARAM, LPARAM) {
+    return RecordOf(record).rvidPosMark == POS_MARK_AT_END;
+}
+
+// A click counts once, for the first event of the loop in which it was recorded that asks for it.
+LRESULT MFX_CALL ConditionUserClick(void* record, LPARAM param1, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    RunHeader* rh = r.header.runHeader;
+    if (!rh) return 0;
+    if (static_cast<LPARAM>(r.rvidClickCode) != param1 || r.rvidClickLoop != rh->eventLoopCounter) return 0;
+    r.rvidClickCode = CLICK_CONSUMED;
+    return 1;
+}
+
+LRESULT MFX_CALL ConditionCurrentFrame(void* record, LPARAM, LPARAM) {
+    return CurrentPosition(RecordOf(record), TIME_FORMAT_FRAME);
+}
+
+// Milliseconds, where the actions and the time expression speak seconds.
+LRESULT MFX_CALL ConditionCurrentTime(void* record, LPARAM, LPARAM) {
+    return CurrentPosition(RecordOf(record), TIME_FORMAT_MEDIA_TIME);
+}
+
+// True only while the file is cued: opened or rewound, and not played since.
+LRESULT MFX_CALL ConditionFileOpened(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!r.rvidHWnd || r.rvidPlayState != PLAY_STATE_CUED) {
+        r.rvidLastError = LAST_ERROR_MISSING;
+        return 0;
+    }
+    return r.rvidFileName[0] != '\0';
+}
+
+LRESULT MFX_CALL ConditionVisible(void* record, LPARAM, LPARAM) { return RecordOf(record).rvidVisible; }
+
+LRESULT MFX_CALL ConditionIsIndeo(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    return CodecFlag(r, r.rvidIsIndeo);
+}
+
+LRESULT MFX_CALL ConditionIsAltLine(void* record, LPARAM, LPARAM) { return RecordOf(record).rvidAltLine; }
+
+LRESULT MFX_CALL ConditionIsIndio(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    return CodecFlag(r, r.rvidIsIndio);
+}
+
+LRESULT MFX_CALL ConditionIsDivx(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    return CodecFlag(r, r.rvidIsDivx);
+}
+
+LRESULT MFX_CALL ConditionPaused(void* record, LPARAM, LPARAM) {
+    return RecordOf(record).rvidPlayState == PLAY_STATE_PAUSED;
+}

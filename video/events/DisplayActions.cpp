@@ -1,0 +1,172 @@
+#include "events/DisplayActions.h"
+
+#include "engine/PlayerWindowSizing.h"
+#include "engine/ScreenMode.h"
+#include "events/EventSteps.h"
+
+using events::LowSigned16;
+using events::RecordOf;
+
+namespace {
+
+constexpr int16_t LAST_ERROR_NONE = 0;
+constexpr int16_t LAST_ERROR_MISSING = -1;
+constexpr int32_t SCREEN_MODE_FULL = OATRUE;
+constexpr int32_t SCREEN_MODE_WINDOW = 0;
+
+// Sizes take effect on the window when the host next displays the object.
+void AfterSizeChange(VideoRunData& r) {
+    r.rvidLastError = LAST_ERROR_NONE;
+    FitVideoToWindow(r);
+    events::RequestRedisplay(r);
+}
+
+void AfterPositionChange(VideoRunData& r) {
+    r.rvidLastError = LAST_ERROR_NONE;
+    events::RequestRedraw(r);
+    FitVideoToWindow(r);
+}
+
+void ReportNoWindow() { MessageBoxA(nullptr, NO_WINDOW_TEXT, NO_WINDOW_CAPTION, MB_OK); }
+
+}  // namespace
+
+LRESULT MFX_CALL ActionHide(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!r.rvidHWnd || !r.pVW) return 0;
+    r.pVW->put_Visible(OAFALSE);
+    ShowWindow(r.rvidHWnd, SW_HIDE);
+    UpdateWindow(r.rvidHWnd);
+    r.rvidVisible = 0;
+    return 0;
+}
+
+LRESULT MFX_CALL ActionShow(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!r.rvidHWnd || !r.pVW) return 0;
+    r.pVW->put_Visible(OATRUE);
+    ShowWindow(r.rvidHWnd, SW_SHOW);
+    r.pVW->put_Owner(reinterpret_cast<OAHWND>(r.rvidHWnd));
+    events::RearmNotification(r);
+    r.pVW->SetWindowForeground(OATRUE);
+    r.rvidVisible = 1;
+    UpdateWindow(r.rvidHWnd);
+    events::RequestRedisplay(r);
+    return 0;
+}
+
+// A negative value keeps that dimension.
+LRESULT MFX_CALL ActionSetSize(void* record, LPARAM param1, LPARAM param2) {
+    VideoRunData& r = RecordOf(record);
+    if (!r.rvidHWnd) {
+        r.rvidLastError = LAST_ERROR_MISSING;
+        return 0;
+    }
+    if (static_cast<int32_t>(param1) >= 0) r.header.width = LowSigned16(param1);
+    if (static_cast<int32_t>(param2) >= 0) r.header.height = LowSigned16(param2);
+    AfterSizeChange(r);
+    return 0;
+}
+
+LRESULT MFX_CALL ActionSetWidth(void* record, LPARAM param1, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!r.rvidHWnd) {
+        r.rvidLastError = LAST_ERROR_MISSING;
+        return 0;
+    }
+    r.header.width = LowSigned16(param1);
+    AfterSizeChange(r);
+    return 0;
+}
+
+LRESULT MFX_CALL ActionSetHeight(void* record, LPARAM param1, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!r.rvidHWnd) {
+        r.rvidLastError = LAST_ERROR_MISSING;
+        return 0;
+    }
+    r.header.height = LowSigned16(param1);
+    AfterSizeChange(r);
+    return 0;
+}
+
+LRESULT MFX_CALL ActionFullScreen(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!r.rvidHWnd || !r.pBV) {
+        ReportNoWindow();
+        return 0;
+    }
+    SetScreenMode(SCREEN_MODE_FULL, r);
+    return 0;
+}
+
+LRESULT MFX_CALL ActionNormalScreen(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!r.rvidHWnd || !r.pBV) {
+        ReportNoWindow();
+    } else {
+        SetScreenMode(SCREEN_MODE_WINDOW, r);
+    }
+    events::RequestRedisplay(r);
+    return 0;
+}
+
+// The window is hidden while the object moves, so that it is not seen in two places.
+LRESULT MFX_CALL ActionCenter(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!r.rvidHWnd) return 0;
+    bool shown = (GetWindowLongA(r.rvidHWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown) ShowWindow(r.rvidHWnd, SW_HIDE);
+    r.header.x = (r.rvidFrameWidth - r.header.width) / 2;
+    r.header.y = (r.rvidFrameHeight - r.header.height) / 2;
+    r.rvidLastError = LAST_ERROR_NONE;
+    if (shown) ShowWindow(r.rvidHWnd, SW_SHOWNORMAL);
+    if (r.pVW) r.pVW->put_Visible(OATRUE);
+    events::RearmNotification(r);
+    events::RequestRedisplay(r);
+    return 0;
+}
+
+// The video window lays the picture out by this flag, so it is fitted again at once.
+LRESULT MFX_CALL ActionToggleKeepAspect(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    r.rvidKeepAspect = r.rvidKeepAspect == 0 ? 1 : 0;
+    if (!r.rvidHWnd) return 0;
+    r.rvidLastError = LAST_ERROR_NONE;
+    events::RequestRedraw(r);
+    FitVideoToWindow(r);
+    return 0;
+}
+
+LRESULT MFX_CALL ActionSetBackColor(void* record, LPARAM param1, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    r.rvidBackColor = static_cast<int32_t>(param1);
+    if (!r.rvidHWnd) return 0;
+    SetBorderColor(static_cast<int32_t>(param1), r);
+    r.rvidLastError = LAST_ERROR_NONE;
+    events::RequestRedraw(r);
+    FitVideoToWindow(r);
+    return 0;
+}
+
+LRESULT MFX_CALL ActionSetX(void* record, LPARAM param1, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!r.rvidHWnd) {
+        r.rvidLastError = LAST_ERROR_MISSING;
+        return 0;
+    }
+    r.header.x = LowSigned16(param1);
+    AfterPositionChange(r);
+    return 0;
+}
+
+LRESULT MFX_CALL ActionSetY(void* record, LPARAM param1, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!r.rvidHWnd) {
+        r.rvidLastError = LAST_ERROR_MISSING;
+        return 0;
+    }
+    r.header.y = LowSigned16(param1);
+    AfterPositionChange(r);
+    return 0;
+}

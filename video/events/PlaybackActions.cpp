@@ -1,0 +1,69 @@
+#include "events/PlaybackActions.h"
+
+#include "engine/Playback.h"
+#include "events/EventSteps.h"
+
+using events::RecordOf;
+
+namespace {
+
+bool HasControl(const VideoRunData& r) { return r.rvidHWnd && r.pMC; }
+
+}  // namespace
+
+LRESULT MFX_CALL ActionPlay(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (HasControl(r)) PlayMedia(r);
+    return 0;
+}
+
+LRESULT MFX_CALL ActionStop(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (HasControl(r)) StopMedia(r);
+    return 0;
+}
+
+LRESULT MFX_CALL ActionPause(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (HasControl(r)) PauseMedia(r);
+    return 0;
+}
+
+// Cued at the start even when the seek was refused: the author asked for the beginning.
+LRESULT MFX_CALL ActionGotoStart(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!HasControl(r)) return 0;
+    events::RearmNotification(r);
+    SeekMedia(r, TIME_FORMAT_MEDIA_TIME, 0.0);
+    r.rvidPosMark = POS_MARK_AT_START;
+    r.rvidPlayState = PLAY_STATE_CUED;
+    return 0;
+}
+
+// The exact length in seconds, so that a clip whose length is not whole seconds really reaches its
+// end; marked at the end whatever the seek answered.
+LRESULT MFX_CALL ActionGotoEnd(void* record, LPARAM, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!HasControl(r)) return 0;
+    SeekMedia(r, TIME_FORMAT_MEDIA_TIME, r.rvidTotalTime / 1000.0);
+    r.rvidPosMark = POS_MARK_AT_END;
+    events::RearmNotification(r);
+    return 0;
+}
+
+LRESULT MFX_CALL ActionGotoFrame(void* record, LPARAM param1, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!HasControl(r)) return 0;
+    SeekMedia(r, TIME_FORMAT_FRAME, static_cast<double>(static_cast<int32_t>(param1)));
+    events::RequestRedisplay(r);
+    events::RearmNotification(r);
+    return 0;
+}
+
+LRESULT MFX_CALL ActionGotoTime(void* record, LPARAM param1, LPARAM) {
+    VideoRunData& r = RecordOf(record);
+    if (!HasControl(r)) return 0;
+    SeekMedia(r, TIME_FORMAT_MEDIA_TIME, static_cast<double>(static_cast<int32_t>(param1)));
+    events::RearmNotification(r);
+    return 0;
+}
