@@ -1,0 +1,77 @@
+// A video object as the host runs it, for tests of its conditions, actions and expressions: the
+// stand-in host with Flickbox.mfx loaded, one instance created through CreateRunObject, and its
+// routines called through the library's tables.
+//
+// Creation decides what the instance holds. Where it leaves the record without a player window
+// (a build whose creation does not make one), the fixture gives the record a plain child window of
+// the frame, as creation would, so that the routines have a window to work on. Media is attached
+// with the engine's own OpenGraph: a clip from tests/media, or a scripted graph (ScriptedGraph.h).
+//
+// Use:
+//   class Actions : public eventtest::VideoObjectTest {};
+//   TEST_F(Actions, X) {
+//       ScriptedGraph* graph = OpenScripted();     // or OpenClip("video_only_320x240.avi")
+//       Action(14, 300, 200);
+//       EXPECT_EQ(rd().header.width, 300);
+//   }                                              // TearDown releases the graph and checks its refs
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "HostRuntime.h"
+#include "ScriptedCodecFilter.h"
+#include "ScriptedGraph.h"
+#include "records/VideoRunData.h"
+
+namespace eventtest {
+
+constexpr int OBJECT_X = 40;
+constexpr int OBJECT_Y = 30;
+constexpr int OBJECT_WIDTH = 160;
+constexpr int OBJECT_HEIGHT = 120;
+
+class VideoObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    VideoRunData& rd() { return object->as<VideoRunData>(); }
+    mfx::HostRuntime& host() { return *runtime; }
+
+    LRESULT Condition(int code, LPARAM param1 = 0, LPARAM param2 = 0);
+    LRESULT Action(int code, LPARAM param1 = 0, LPARAM param2 = 0);
+    LRESULT Expression(int code);
+    // An expression that must answer a float: its flag is checked and the bits are read back.
+    float FloatExpression(int code);
+
+    // The record loses its player window for the rest of the test (given back before destruction).
+    void RemoveWindow();
+
+    // A scripted graph built into the record; `codec`, when given, is one of its filters.
+    enginetest::ScriptedGraph* OpenScripted(enginetest::ScriptedCodecFilter* codec = nullptr);
+    // A real clip of tests/media built into the record; the open's answer.
+    HRESULT OpenClip(const char* clip);
+
+    int Redraws() const;
+    bool WindowShown() const;
+
+    std::unique_ptr<mfx::HostRuntime> runtime;
+    mfx::ExtensionLibrary* library = nullptr;
+    mfx::Instance* object = nullptr;
+
+private:
+    void GiveWindow();
+
+    bool comReady = false;
+    HWND fixtureWindow = nullptr;   // made by the fixture when creation made none
+    HWND removedWindow = nullptr;
+    enginetest::ScriptedGraph* scripted = nullptr;  // the test's reference
+    enginetest::ScriptedCodecFilter* codec = nullptr;
+};
+
+}  // namespace eventtest
