@@ -1,0 +1,159 @@
+// The video object's playback and seek actions, called through the action table of the loaded
+// Flickbox.mfx: on a real clip where the graph shows the effect, on a scripted graph for frame
+// seeking (which Wine's splitter refuses) and failing seeks.
+#include <windows.h>
+#include <dshow.h>
+
+#include <gtest/gtest.h>
+
+#include "VideoObjectFixture.h"
+#include "engine/GraphNotify.h"
+#include "engine/Playback.h"
+
+using namespace eventtest;
+using enginetest::ScriptedGraph;
+
+namespace {
+
+enum ActionCode {
+    PLAY = 0, STOP = 1, PAUSE = 2, RESUME = 3, GOTO_START = 10, GOTO_END = 11, GOTO_FRAME = 12,
+    GOTO_TIME = 13,
+};
+
+class PlaybackActions : public VideoObjectTest {
+protected:
+    OAFilterState GraphState() {
+        OAFilterState state = -1;
+        rd().pMC->GetState(STATE_WAIT_MS, &state);
+        return state;
+    }
+    double PositionMs() { return GetMediaPosition(rd(), TIME_FORMAT_MEDIA_TIME); }
+};
+
+// Wine's parser deadlocks in Stop after a seek when the AVI carries sound, so the silent clip.
+TEST_F(PlaybackActions, PlayPauseResumeAndStopOnARealClip) {
+    ASSERT_EQ(OpenClip("video_only_320x240.avi"), S_OK);
+    rd().rvidPlayState = PLAY_STATE_CUED;
+
+    Action(PLAY);
+    EXPECT_EQ(GraphState(), State_Running);
+    EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PLAYING);
+    EXPECT_EQ(rd().rvidPosMark, POS_MARK_MOVING);
+    EXPECT_NEAR(rd().rvidFrameRate, 25.0, 1e-3);
+
+    Action(PAUSE);
+    EXPECT_EQ(GraphState(), State_Paused);
+    EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PAUSED);
+
+    Action(RESUME);
+    EXPECT_EQ(GraphState(), State_Running);
+    EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PLAYING);
+
+    Action(STOP);
+    EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_STOPPED);
+    EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_START);
+    EXPECT_EQ(GraphState(), State_Paused) << "stopped shows the first frame";
+    EXPECT_NEAR(PositionMs(), 0.0, 1.0);
+    rd().pMC->Stop();
+}
+
+TEST_F(PlaybackActions, SeeksOnARealClip) {
+    ASSERT_EQ(OpenClip("video_only_320x240.avi"), S_OK);
+    rd().rvidTotalTime = GetMediaLength(rd(), TIME_FORMAT_MEDIA_TIME);
+    ASSERT_EQ(rd().rvidTotalTime, 2000);
+    rd().pMC->Pause();
+    rd().rvidPlayState = PLAY_STATE_PAUSED;
+
+    Action(GOTO_TIME, 1);
+    EXPECT_NEAR(PositionMs(), 1000.0, 1.0);
+    EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PAUSED) << "a seek past the start is not a rewind";
+
+    Action(GOTO_END);
+    EXPECT_NEAR(PositionMs(), 2000.0, 1.0);
+    EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_END);
+    EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PAUSED);
+
+    Action(GOTO_START);
+    EXPECT_NEAR(PositionMs(), 0.0, 1.0);
+    EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_START);
+    EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_CUED);
+    rd().pMC->Stop();
+}
+
+TEST_F(PlaybackActions, GotoEndReachesAnEndThatIsNotWholeSeconds) {
+    ScriptedGraph* graph = OpenScripted();
+    rd().rvidTotalTime = 2500;
+    Action(GOTO_END);
+    EXPECT_EQ(graph->currentSeconds, 2.5);
+}
+
+TEST_F(PlaybackActions, TheSeeksMarkTheirPlaceEvenWhenTheGraphRefuses) {
+    ScriptedGraph* graph = OpenScripted();
+    graph->results["put_CurrentPosition"] = E_FAIL;
+    rd().rvidPlayState = PLAY_STATE_PLAYING;
+    rd().rvidPosMark = POS_MARK_MOVING;
+    rd().rvidTotalTime = 60000;
+
+    Action(GOTO_END);
+    EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_END);
+    EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PLAYING);
+    EXPECT_EQ(graph->notifyInstance, GRAPHNOTIFY_AFTER_SEEK);
+
+    Action(GOTO_START);
+    EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_START);
+    EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_CUED);
+}
+
+TEST_F(PlaybackActions, GotoFrameSeeksInFramesAndCuesAtFrameZero) {
+    ScriptedGraph* graph = OpenScripted();
+    rd().rvidPlayState = PLAY_STATE_PAUSED;
+    rd().rvidPosMark = POS_MARK_MOVING;
+
+    Action(GOTO_FRAME, 7);
+    EXPECT_EQ(graph->currentFrame, 7);
+    EXPECT_TRUE(IsEqualGUID(graph->lastSeekFormat, TIME_FORMAT_FRAME));
+    EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PAUSED);
+    EXPECT_EQ(rd().rvidPosMark, POS_MARK_MOVING);
+    EXPECT_EQ(rd().header.redisplayRequest, 1);
+    EXPECT_EQ(graph->notifyInstance, GRAPHNOTIFY_AFTER_SEEK);
+
+    Action(GOTO_FRAME, 0);
+    EXPECT_EQ(graph->currentFrame, 0);
+    EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_CUED);
+    EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_START);
+}
+
+TEST_F(PlaybackActions, GotoTimeZeroCuesAtTheStart) {
+    ScriptedGraph* graph = OpenScripted();
+    graph->currentSeconds = 1.5;
+    rd().rvidPlayState = PLAY_STATE_PLAYING;
+    Action(GOTO_TIME, 0);
+    EXPECT_EQ(graph->currentSeconds, 0.0);
+    EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_CUED);
+    EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_START);
+}
+
+TEST_F(PlaybackActions, WithoutWindowOrGraphNothingMoves) {
+    for (bool withWindow : {true, false}) {
+        if (!withWindow) RemoveWindow();
+        SCOPED_TRACE(withWindow ? "window, no graph" : "no window");
+        rd().rvidPlayState = PLAY_STATE_PAUSED;
+        rd().rvidPosMark = POS_MARK_MOVING;
+        for (int code : {PLAY, STOP, PAUSE, RESUME, GOTO_START, GOTO_END, GOTO_FRAME, GOTO_TIME}) {
+            rd().rvidLastError = 77;
+            EXPECT_EQ(Action(code, 0), 0);
+            EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PAUSED) << code;
+            EXPECT_EQ(rd().rvidPosMark, POS_MARK_MOVING) << code;
+            EXPECT_EQ(rd().rvidLastError, 77) << code;
+        }
+    }
+}
+
+TEST_F(PlaybackActions, AGraphWithoutItsPlayerWindowIsNotDriven) {
+    ScriptedGraph* graph = OpenScripted();
+    RemoveWindow();
+    for (int code : {PLAY, STOP, PAUSE, GOTO_START, GOTO_END, GOTO_FRAME, GOTO_TIME}) Action(code, 3);
+    EXPECT_TRUE(graph->calls.entries.empty());
+}
+
+}  // namespace
