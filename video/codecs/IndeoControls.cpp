@@ -4,8 +4,11 @@
 
 #include "entry/DebugTrace.h"
 
-uint32_t IndeoFrameOptions[INDEO_FRAME_WORDS];
-uint32_t IndeoSequenceOptions[INDEO_SEQUENCE_WORDS];
+// Headed from load on, as ResetIndeoBlocks heads them, so that no call ever hands the decoder a
+// block without its size.
+uint32_t IndeoFrameOptions[INDEO_FRAME_WORDS] = {INDEO_FRAME_WORDS * 4, INDEO_FOURCC, INDEO_VERSION, 0, 2, 0};
+uint32_t IndeoSequenceOptions[INDEO_SEQUENCE_WORDS] = {INDEO_SEQUENCE_WORDS * 4, INDEO_FOURCC, INDEO_VERSION,
+                                                       0, 2, 0};
 
 namespace {
 

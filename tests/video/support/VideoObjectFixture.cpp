@@ -118,12 +118,21 @@ void VideoObjectTest::RemoveWindow() {
     rd().rvidHWndCopy = nullptr;
 }
 
-enginetest::ScriptedGraph* VideoObjectTest::OpenScripted(enginetest::ScriptedCodecFilter* codecFilter) {
-    scripted = enginetest::ScriptedGraph::Create();
-    if (codecFilter) {
-        codec = codecFilter;
-        scripted->AddFilter(codecFilter, L"decoder");
+enginetest::ScriptedGraph* VideoObjectTest::Graph() {
+    if (!scripted) scripted = enginetest::ScriptedGraph::Create();
+    return scripted;
+}
+
+enginetest::ScriptedCodecFilter* VideoObjectTest::AddCodec() {
+    if (!codec) {
+        codec = enginetest::ScriptedCodecFilter::Create(&Graph()->calls);
+        scripted->AddFilter(codec, L"decoder");
     }
+    return codec;
+}
+
+enginetest::ScriptedGraph* VideoObjectTest::OpenScripted() {
+    Graph();
     std::strcpy(rd().rvidFileName, "scripted.avi");
     {
         enginetest::ScriptedGraphRegistration registration(scripted);

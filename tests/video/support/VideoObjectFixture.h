@@ -10,7 +10,8 @@
 // Use:
 //   class Actions : public eventtest::VideoObjectTest {};
 //   TEST_F(Actions, X) {
-//       ScriptedGraph* graph = OpenScripted();     // or OpenClip("video_only_320x240.avi")
+//       ScriptedGraph* graph = OpenScripted();     // or OpenClip("video_only_320x240.avi"),
+//                                                  // or AddCodec() first for a decoder filter
 //       Action(14, 300, 200);
 //       EXPECT_EQ(rd().header.width, 300);
 //   }                                              // TearDown releases the graph and checks its refs
@@ -52,8 +53,12 @@ protected:
     // The record loses its player window for the rest of the test (given back before destruction).
     void RemoveWindow();
 
-    // A scripted graph built into the record; `codec`, when given, is one of its filters.
-    enginetest::ScriptedGraph* OpenScripted(enginetest::ScriptedCodecFilter* codec = nullptr);
+    // The scripted graph of the test, made on first use; OpenScripted builds it into the record.
+    enginetest::ScriptedGraph* Graph();
+    // A decoder filter among the scripted graph's filters, logging into the graph's call log; to
+    // be scripted before OpenScripted.
+    enginetest::ScriptedCodecFilter* AddCodec();
+    enginetest::ScriptedGraph* OpenScripted();
     // A real clip of tests/media built into the record; the open's answer.
     HRESULT OpenClip(const char* clip);
 
