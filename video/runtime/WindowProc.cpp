@@ -1,6 +1,36 @@
-// Window procedure of the "VidPlayer" class. For now every message gets the default handling.
-#include <windows.h>
+// The procedure of every player window ("VidPlayer"): paints, graph events and destruction.
+#include "GraphEvents.h"
+#include "HostRequests.h"
+#include "RunObjectEntries.h"
+#include "engine/GraphNotify.h"
+#include "entry/ModuleState.h"
+
+namespace {
+
+// While any instance is being created the paint handling of every player window is off.
+void RefreshOnPaint(VideoRunData* record) {
+    if (PlayerReady != 1 || !record || !record->pVW || record->rvidVisible != 1) return;
+    RefreshVideoWindow(*record);
+    RequestRedisplay(*record);
+}
+
+}  // namespace
 
 extern "C" LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Null until creation ties the window to its instance.
+    auto* record = reinterpret_cast<VideoRunData*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    switch (message) {
+        case WM_PAINT:
+        case WM_NCPAINT:
+            RefreshOnPaint(record);
+            break;
+        case WM_GRAPHNOTIFY:
+            if (record) HandleGraphNotify(*record, lParam);
+            break;
+        // WM_DESTROY posts no quit message: the player window is a child of the host's frame,
+        // and a quit message would end the host's own message loop with one object.
+        default:
+            break;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }

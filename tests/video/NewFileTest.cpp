@@ -1,0 +1,330 @@
+// Actions 6 "New file %0" and 7 "New file from selector" through the routine table, with real clips
+// and the real file dialog; every last-error value they leave.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "runtime/MediaFileDialog.h"
+#include "runtime/PathStatus.h"
+#include "support/MediaDialogDriver.h"
+#include "support/VideoHost.h"
+
+namespace {
+
+using mfx::CallbackKind;
+using videohost::MakeEditData;
+using videohost::MediaDialogDriver;
+using videohost::RecordOf;
+using videohost::VideoHost;
+
+constexpr int ACTION_NEW_FILE = 6;
+constexpr int ACTION_NEW_FILE_FROM_SELECTOR = 7;
+
+const std::string VIDEO = mfxtest::MediaPath("video_only_320x240.avi");
+const std::string VIDEO_WITH_SOUND = mfxtest::MediaPath("video_audio_320x240.avi");
+
+LRESULT NewFile(VideoHost& video, mfx::Instance* object, const std::string& name) {
+    return video.host.CallAction(*object, ACTION_NEW_FILE, reinterpret_cast<LPARAM>(name.c_str()));
+}
+
+struct Counts {
+    int pauses;
+    int continues;
+};
+
+Counts PauseContinue(const VideoHost& video, mfx::Instance* object) {
+    return {video.host.CountCalls(CallbackKind::Pause, object->record),
+            video.host.CountCalls(CallbackKind::Continue, object->record)};
+}
+
+// A folder of its own in the temporary folder, removed with what it holds.
+struct ScratchFolder {
+    std::string path;
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+
+    ScratchFolder() {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        path = std::string(temp) + "lifetest" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(path.c_str(), nullptr);
+        folders.push_back(path);
+    }
+    std::string AddFolder(const std::string& name) {
+        std::string p = path + "\\" + name;
+        CreateDirectoryA(p.c_str(), nullptr);
+        folders.push_back(p);
+        return p;
+    }
+    bool CopyIn(const std::string& source, const std::string& target) {
+        files.push_back(target);
+        return CopyFileA(source.c_str(), target.c_str(), FALSE) != FALSE;
+    }
+    ~ScratchFolder() {
+        for (const auto& f : files) DeleteFileA(f.c_str());
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it) RemoveDirectoryA(it->c_str());
+    }
+};
+
+TEST(NewFile, GuardsEndTheActionBeforeTheHostIsPaused) {
+    VideoHost video;
+    auto* object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, VIDEO), 0, 0);
+    VideoRunData& r = RecordOf(object);
+    ASSERT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);
+    video.host.calls.clear();
+    object->header().redisplayRequest = 0;
+    EXPECT_EQ(NewFile(video, object, ""), 0);
+    EXPECT_EQ(r.rvidLastError, 8);
+    EXPECT_EQ(object->header().redisplayRequest, 1);
+    EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);  // not paused
+    EXPECT_EQ(video.host.calls.size(), 0u);
+    EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE, 0), 0);  // no text at all
+    EXPECT_EQ(r.rvidLastError, 8);
+
+    // Without a player window.
+    VideoHost noClass;
+    noClass.library->Free(&noClass.host.environment());
+    auto* windowless = noClass.Create(MakeEditData(160, 120, 0), 0, 0);
+    VideoRunData& w = RecordOf(windowless);
+    ASSERT_EQ(w.rvidHWnd, nullptr);
+    noClass.host.calls.clear();
+    EXPECT_EQ(NewFile(noClass, windowless, VIDEO), 0);
+    EXPECT_EQ(w.rvidLastError, 8);
+    EXPECT_EQ(noClass.host.CallAction(*windowless, ACTION_NEW_FILE_FROM_SELECTOR), 0);
+    EXPECT_EQ(w.rvidLastError, -1);
+    EXPECT_EQ(windowless->header().redisplayRequest, 1);
+    EXPECT_EQ(noClass.host.calls.size(), 0u);
+}
+
+TEST(NewFile, ANameThatIsNoFileLetsTheCurrentVideoRunOn) {
+    ScratchFolder scratch;
+    for (const std::string& name :
+         {mfxtest::MediaPath("missing.avi"), scratch.path, std::string("Q:\\no\\such\\place.avi")}) {
+        SCOPED_TRACE(name);
+        VideoHost video;
+        auto* object = video.Create(MakeEditData(160, 120, 0, VIDEO), 0, 0);
+        VideoRunData& r = RecordOf(object);
+        ASSERT_EQ(r.rvidPlayState, PLAY_STATE_STOPPED);
+        IGraphBuilder* oldGraph = r.pGB;
+        video.host.calls.clear();
+        EXPECT_EQ(NewFile(video, object, name), 0);
+        EXPECT_EQ(r.rvidLastError, 1);
+        EXPECT_EQ(r.pGB, oldGraph);
+        EXPECT_STREQ(r.rvidFileName, VIDEO.c_str());
+        EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);  // stopped before, running now
+        Counts c = PauseContinue(video, object);
+        EXPECT_EQ(c.pauses, 1);
+        EXPECT_EQ(c.continues, 1);
+    }
+}
+
+TEST(NewFile, OpensTheNamedFileAndPlaysOrCuesItAsTheOptionsSay) {
+    struct Case {
+        uint16_t options;
+        int32_t playState;
+        int32_t posMark;
+    } cases[] = {
+        {0, PLAY_STATE_STOPPED, POS_MARK_AT_START},
+        {VOPT_PLAY_AT_START, PLAY_STATE_PLAYING, POS_MARK_MOVING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        VideoHost video;
+        auto* object = video.Create(MakeEditData(160, 120, c.options, VIDEO), 20, 10);
+        VideoRunData& r = RecordOf(object);
+        auto before = videohost::RegisteredGraphs();
+        ASSERT_EQ(before.size(), 1u);
+        video.host.calls.clear();
+        EXPECT_EQ(NewFile(video, object, VIDEO_WITH_SOUND), 0);
+        EXPECT_EQ(r.rvidLastError, 0);
+        EXPECT_STREQ(r.rvidFileName, VIDEO_WITH_SOUND.c_str());
+        EXPECT_EQ(r.rvidPlayState, c.playState);
+        EXPECT_EQ(r.rvidPosMark, c.posMark);
+        EXPECT_EQ(r.rvidTotalTime, 2000);
+        EXPECT_EQ(r.rvidClickCode, CLICK_NONE);
+        auto after = videohost::RegisteredGraphs();
+        ASSERT_EQ(after.size(), 1u);  // the old graph went, the new one is registered
+        EXPECT_TRUE(videohost::IsShown(r.rvidHWnd));
+        RECT place = videohost::RectInParent(r.rvidHWnd);
+        EXPECT_EQ(place.left, 20);
+        EXPECT_EQ(place.top, 10);
+        EXPECT_EQ(place.right - place.left, 160);
+        Counts counts = PauseContinue(video, object);
+        EXPECT_EQ(counts.pauses, 1);
+        EXPECT_EQ(counts.continues, 1);
+    }
+}
+
+TEST(NewFile, WithDefaultSizeTheObjectTakesTheNewWindowSize) {
+    VideoHost video;
+    auto* object = video.Create(MakeEditData(64, 48, VOPT_DEFAULT_SIZE), 0, 0);
+    EXPECT_EQ(NewFile(video, object, VIDEO), 0);
+    VideoRunData& r = RecordOf(object);
+    EXPECT_EQ(r.rvidLastError, 0);
+    EXPECT_EQ(object->header().width, 320 + 2 * GetSystemMetrics(SM_CXEDGE) + 1);
+    EXPECT_EQ(object->header().height, 240 + 2 * GetSystemMetrics(SM_CYEDGE) + 1);
+}
+
+TEST(NewFile, AFileNoFilterRendersFailsAndPutsTheStateBack) {
+    VideoHost video;
+    auto* object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, VIDEO), 0, 0);
+    VideoRunData& r = RecordOf(object);
+    ASSERT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);
+    video.host.calls.clear();
+    object->header().redisplayRequest = 0;
+    EXPECT_EQ(NewFile(video, object, mfxtest::MediaPath("not_media.avi")), 0);
+    EXPECT_EQ(r.rvidLastError, -1);
+    // The old graph is gone; the saved state comes back although nothing plays.
+    EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);
+    EXPECT_EQ(r.pMC, nullptr);
+    EXPECT_TRUE(videohost::RegisteredGraphs().empty());
+    EXPECT_EQ(object->header().redisplayRequest, 1);
+    Counts c = PauseContinue(video, object);
+    EXPECT_EQ(c.pauses, 1);
+    EXPECT_EQ(c.continues, 1);
+}
+
+TEST(NewFile, NamesUpTo259CharactersOpenAndLongerOnesAreRefusedWhole) {
+    ScratchFolder scratch;
+    // Pad a folder and a file name so that the whole path is exactly 259 characters.
+    std::size_t room = 259 - scratch.path.size() - 2 - 4;  // two separators, ".avi"
+    std::size_t folderLength = room / 2;
+    std::string folder = scratch.AddFolder(std::string(folderLength, 'd'));
+    std::string path = folder + "\\" + std::string(room - folderLength, 'f') + ".avi";
+    ASSERT_EQ(path.size(), 259u);
+    ASSERT_TRUE(scratch.CopyIn(VIDEO, path)) << GetLastError();
+
+    VideoHost video;
+    auto* object = video.Create(MakeEditData(160, 120, 0, VIDEO), 0, 0);
+    VideoRunData& r = RecordOf(object);
+    EXPECT_EQ(NewFile(video, object, path), 0);
+    EXPECT_EQ(r.rvidLastError, 0);
+    EXPECT_STREQ(r.rvidFileName, path.c_str());
+    EXPECT_NE(r.pMC, nullptr);
+
+    // Cut to 259 characters this would name the file above: it must not open it.
+    std::string tooLong = path + "x";
+    ASSERT_EQ(NewFile(video, object, VIDEO), 0);
+    ASSERT_EQ(r.rvidLastError, 0);
+    EXPECT_EQ(NewFile(video, object, tooLong), 0);
+    EXPECT_EQ(r.rvidLastError, 1);
+    EXPECT_STREQ(r.rvidFileName, VIDEO.c_str());
+    EXPECT_EQ(NewFile(video, object, std::string(5000, 'a')), 0);
+    EXPECT_EQ(r.rvidLastError, 1);
+}
+
+TEST(NewFileFromSelector, CancelledTheCurrentVideoRunsAgainFromItsStart) {
+    for (uint16_t options : {uint16_t{0}, uint16_t{VOPT_PLAY_AT_START}}) {
+        SCOPED_TRACE(options);
+        VideoHost video;
+        auto* object = video.Create(MakeEditData(160, 120, options, VIDEO), 0, 0);
+        VideoRunData& r = RecordOf(object);
+        IGraphBuilder* oldGraph = r.pGB;
+        video.host.calls.clear();
+        {
+            MediaDialogDriver driver;
+            EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE_FROM_SELECTOR), 0);
+            driver.Wait();
+            EXPECT_TRUE(driver.found());
+            EXPECT_FALSE(driver.forcedClosed());
+        }
+        EXPECT_EQ(r.rvidLastError, 1);
+        EXPECT_EQ(r.pGB, oldGraph);
+        EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);
+        Counts c = PauseContinue(video, object);
+        EXPECT_EQ(c.pauses, 1);
+        EXPECT_EQ(c.continues, 1);
+    }
+}
+
+TEST(NewFileFromSelector, ConfirmedOpensTheChosenFile) {
+    VideoHost video;
+    auto* object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, VIDEO), 0, 0);
+    VideoRunData& r = RecordOf(object);
+    video.host.calls.clear();
+    {
+        MediaDialogDriver driver(VIDEO_WITH_SOUND);
+        EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE_FROM_SELECTOR), 0);
+        driver.Wait();
+        EXPECT_TRUE(driver.found());
+        EXPECT_FALSE(driver.forcedClosed());
+    }
+    EXPECT_EQ(r.rvidLastError, 0);
+    EXPECT_EQ(lstrcmpiA(r.rvidFileName, VIDEO_WITH_SOUND.c_str()), 0) << r.rvidFileName;
+    EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);
+    EXPECT_EQ(videohost::RegisteredGraphs().size(), 1u);
+    EXPECT_TRUE(videohost::IsShown(r.rvidHWnd));
+    Counts c = PauseContinue(video, object);
+    EXPECT_EQ(c.pauses, 1);
+    EXPECT_EQ(c.continues, 1);
+}
+
+TEST(SelectMediaFile, OffersTheRootFolderOnlyTheFirstTime) {
+    char buffer[MEDIA_DIALOG_BUFFER_SIZE];
+    std::memset(buffer, 'z', sizeof buffer);
+    {
+        MediaDialogDriver driver;
+        EXPECT_EQ(SelectMediaFile(buffer, nullptr), FALSE);
+        driver.Wait();
+        EXPECT_TRUE(driver.found());
+        EXPECT_EQ(driver.title(), "Media");
+    }
+    EXPECT_EQ(buffer[0], '\0');
+    const OPENFILENAMEA& record = MediaDialogRecord();
+    EXPECT_EQ(record.lStructSize, 88u);
+    EXPECT_STREQ(record.lpstrInitialDir, "\\");
+    EXPECT_EQ(record.Flags, static_cast<DWORD>(0x1801));
+    EXPECT_EQ(record.nFilterIndex, 1u);
+    EXPECT_EQ(record.nMaxFile, 260u);
+    EXPECT_STREQ(record.lpstrTitle, "Media");
+    EXPECT_STREQ(record.lpstrDefExt, "*");
+    // The filter list: six pairs, the last pattern with its trailing semicolon.
+    std::vector<std::string> filters;
+    for (const char* p = record.lpstrFilter; *p; p += std::strlen(p) + 1) filters.push_back(p);
+    ASSERT_EQ(filters.size(), 12u);
+    EXPECT_EQ(filters[0], "Video Files (*.avi; *.qt; *.mov; *.mpg; *.mpeg; *.m1v; *.dat)");
+    EXPECT_EQ(filters[3], "*.wav; *.mpa; *.mp2; *.mp3; *.au; *.aif; *.aiff; *.snd");
+    EXPECT_EQ(filters[6], "MIDI Files (*.mid, *.midi, *.rmi)");
+    EXPECT_EQ(filters[10], "All Files (*.*)");
+    EXPECT_EQ(filters[11], "*.*;");
+    {
+        MediaDialogDriver driver;
+        EXPECT_EQ(SelectMediaFile(buffer, nullptr), FALSE);
+        driver.Wait();
+    }
+    EXPECT_EQ(MediaDialogRecord().lpstrInitialDir, nullptr);
+}
+
+TEST(PathStatus, TellsFilesFoldersAndAbsentPathsApart) {
+    ScratchFolder scratch;
+    std::string file = scratch.path + "\\present.avi";
+    ASSERT_TRUE(scratch.CopyIn(VIDEO, file));
+    struct Case {
+        std::string path;
+        HRESULT status;
+        bool folder;
+        bool existingFile;
+    } cases[] = {
+        {"", PATH_ABSENT, false, false},
+        {file, PATH_PRESENT, false, true},
+        {scratch.path, PATH_PRESENT, true, false},
+        {scratch.path + "\\absent.avi", PATH_ABSENT, false, false},
+        {scratch.path + "\\no\\such\\folder.avi", PATH_ABSENT, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        bool folder = !c.folder;
+        EXPECT_EQ(GetPathStatus(c.path.c_str(), &folder), c.status);
+        if (c.status == PATH_PRESENT) {
+            EXPECT_EQ(folder, c.folder);
+        }
+        EXPECT_EQ(IsExistingFile(c.path.c_str()), c.existingFile);
+    }
+    // A name the system cannot examine gives the error as an HRESULT, and no file.
+    std::string invalid = scratch.path + "\\bad<|>name?.avi";
+    HRESULT status = GetPathStatus(invalid.c_str());
+    EXPECT_TRUE(status == PATH_ABSENT || FAILED(status)) << std::hex << status;
+    EXPECT_FALSE(IsExistingFile(invalid.c_str()));
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The stand-in host with the video library loaded through its exports, and what tests of a video
+// object's life look at: its record, its windows, the Running Object Table, the message queue.
+#pragma once
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HostRuntime.h"
+#include "TestPaths.h"
+#include "records/VideoEditData.h"
+#include "records/VideoRunData.h"
+
+namespace videohost {
+
+inline VideoEditData MakeEditData(int16_t width, int16_t height, uint16_t options,
+                                  const std::string& fileName = {}) {
+    VideoEditData data{};
+    data.edWidth = width;
+    data.edHeight = height;
+    data.edOptions = options;
+    std::strncpy(data.edFileName, fileName.c_str(), sizeof(data.edFileName) - 1);
+    return data;
+}
+
+inline VideoRunData& RecordOf(mfx::Instance* instance) { return instance->as<VideoRunData>(); }
+
+// A host with Flickbox.mfx loaded and initialised, as the host's run-time starts an application.
+struct VideoHost {
+    mfx::HostRuntime host;
+    mfx::ExtensionLibrary* library = nullptr;
+
+    explicit VideoHost(const mfx::HostRuntimeOptions& options = {}) : host(options) {
+        std::string error;
+        library = host.LoadLibrary(mfxtest::ProgramDir() + "\\Flickbox.mfx", &error);
+        EXPECT_NE(library, nullptr) << error;
+    }
+
+    mfx::Instance* Create(const VideoEditData& data, int x, int y, LRESULT* answer = nullptr) {
+        return host.CreateObject(*library, &data, sizeof data, x, y, answer);
+    }
+};
+
+// Display names of this process's media graphs in the Running Object Table.
+inline std::vector<std::wstring> RegisteredGraphs() {
+    std::vector<std::wstring> names;
+    IRunningObjectTable* table = nullptr;
+    if (FAILED(GetRunningObjectTable(0, &table))) return names;
+    IEnumMoniker* monikers = nullptr;
+    IBindCtx* context = nullptr;
+    CreateBindCtx(0, &context);
+    if (SUCCEEDED(table->EnumRunning(&monikers))) {
+        wchar_t pid[16];
+        wsprintfW(pid, L"pid %08x", GetCurrentProcessId());
+        IMoniker* moniker = nullptr;
+        while (monikers->Next(1, &moniker, nullptr) == S_OK) {
+            LPOLESTR name = nullptr;
+            if (context && SUCCEEDED(moniker->GetDisplayName(context, nullptr, &name))) {
+                std::wstring text(name);
+                if (text.find(L"FilterGraph") != std::wstring::npos &&
+                    text.find(pid) != std::wstring::npos) {
+                    names.push_back(text);
+                }
+                CoTaskMemFree(name);
+            }
+            moniker->Release();
+        }
+        monikers->Release();
+    }
+    if (context) context->Release();
+    table->Release();
+    return names;
+}
+
+inline BOOL CALLBACK CountWindow(HWND, LPARAM counter) {
+    ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+// Every window below parent, at any depth.
+inline int CountChildWindows(HWND parent) {
+    int count = 0;
+    EnumChildWindows(parent, &CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// A quit message waiting for this thread (looked at without dispatching anything).
+inline bool QuitMessageWaiting() {
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
+
+// Shown by its own style; the frame window of the tests stays hidden, so IsWindowVisible is not.
+inline bool IsShown(HWND window) {
+    return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// The player window's rectangle in its parent's client coordinates.
+inline RECT RectInParent(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+inline std::vector<LPARAM> RaisedConditions(const mfx::HostRuntime& host, void* record) {
+    std::vector<LPARAM> codes;
+    for (const mfx::CallbackCall& call : host.calls) {
+        if (call.kind == mfx::CallbackKind::Event && call.record == record) codes.push_back(call.a);
+    }
+    return codes;
+}
+
+}  // namespace videohost
