@@ -37,6 +37,10 @@ Counts PauseContinue(const VideoHost& video, mfx::Instance* object) {
             video.host.CountCalls(CallbackKind::Continue, object->record)};
 }
 
+// The first dialog starts at the root of the current drive; the build folder's drive is the whole
+// Unix tree under Wine, slow to list, so the dialog tests run from drive C.
+void UseSmallCurrentDrive() { SetCurrentDirectoryA("C:\\"); }
+
 // A folder of its own in the temporary folder, removed with what it holds.
 struct ScratchFolder {
     std::string path;
@@ -80,8 +84,9 @@ TEST(NewFile, GuardsEndTheActionBeforeTheHostIsPaused) {
     EXPECT_EQ(video.host.calls.size(), 0u);
     EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE, 0), 0);  // no text at all
     EXPECT_EQ(r.rvidLastError, 8);
+}
 
-    // Without a player window.
+TEST(NewFile, WithoutPlayerWindowBothActionsEndAtOnce) {
     VideoHost noClass;
     noClass.library->Free(&noClass.host.environment());
     auto* windowless = noClass.Create(MakeEditData(160, 120, 0), 0, 0);
@@ -221,6 +226,7 @@ TEST(NewFileFromSelector, CancelledTheCurrentVideoRunsAgainFromItsStart) {
         VideoRunData& r = RecordOf(object);
         IGraphBuilder* oldGraph = r.pGB;
         video.host.calls.clear();
+        UseSmallCurrentDrive();
         {
             MediaDialogDriver driver;
             EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE_FROM_SELECTOR), 0);
@@ -242,6 +248,7 @@ TEST(NewFileFromSelector, ConfirmedOpensTheChosenFile) {
     auto* object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, VIDEO), 0, 0);
     VideoRunData& r = RecordOf(object);
     video.host.calls.clear();
+    UseSmallCurrentDrive();
     {
         MediaDialogDriver driver(VIDEO_WITH_SOUND);
         EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE_FROM_SELECTOR), 0);
@@ -262,6 +269,7 @@ TEST(NewFileFromSelector, ConfirmedOpensTheChosenFile) {
 TEST(SelectMediaFile, OffersTheRootFolderOnlyTheFirstTime) {
     char buffer[MEDIA_DIALOG_BUFFER_SIZE];
     std::memset(buffer, 'z', sizeof buffer);
+    UseSmallCurrentDrive();
     {
         MediaDialogDriver driver;
         EXPECT_EQ(SelectMediaFile(buffer, nullptr), FALSE);

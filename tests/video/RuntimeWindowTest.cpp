@@ -45,8 +45,10 @@ TEST(GraphEvents, AClipPlayedToItsEndRaisesEndOfVideoInEveryTurnUntilMoved) {
     for (int i = 0; i < 5; ++i) video.host.Turn();
     EXPECT_EQ(CountRaised(video.host, object->record, 1), 5);
 
-    // Moving it (a stop rewinds to the start) ends the condition.
+    // A stop changes nothing now (the end already set the state to stopped); moving it does.
     StopMedia(r);
+    EXPECT_EQ(r.rvidPosMark, POS_MARK_AT_END);
+    ASSERT_EQ(SeekMedia(r, TIME_FORMAT_MEDIA_TIME, 0.0), 0);
     EXPECT_EQ(r.rvidPosMark, POS_MARK_AT_START);
     video.host.calls.clear();
     for (int i = 0; i < 5; ++i) video.host.Turn();

@@ -7,6 +7,7 @@
 #include "events/Expressions.h"
 #include "events/PlaybackActions.h"
 #include "events/VolumeControl.h"
+#include "runtime/NewFileActions.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ ActionRoutine ActionRoutines[VIDEO_ACTION_COUNT + 1] = {
     PlayOrResume,             //  3 "Resume video"
     ActionDoesNothing,        //  4 "Play video backward"
     ActionDoesNothing,        //  5 "Play %0 frames"
-    RoutineNotBuilt,          //  6 "New file %0"
-    RoutineNotBuilt,          //  7 "New file from selector"
+    NewFileAction,            //  6 "New file %0"
+    NewFileFromSelectorAction,  //  7 "New file from selector"
     ActionHide,               //  8 "Hide"
     ActionShow,               //  9 "Show"
     ActionGotoStart,          // 10 "Goto beginning"

@@ -45,7 +45,7 @@ private:
 
     bool WaitGone(DWORD timeoutMs) {
         DWORD start = GetTickCount();
-        while (FindWindowA("#32770", "Media")) {
+        while (FindDialog()) {
             if (GetTickCount() - start > timeoutMs) return false;
             Sleep(20);
         }
@@ -63,23 +63,30 @@ private:
         char title[64] = {};
         GetWindowTextA(dialog, title, sizeof title);
         seenTitle_ = title;
-        Sleep(100);  // let the dialog finish its initialisation
+        // A command that reaches the dialog while it still fills its folder view can go unheard:
+        // answer again until it has gone.
+        while (GetTickCount() - start <= deadlineMs_) {
+            Answer(dialog);
+            if (WaitGone(1000)) return;
+            if (!(dialog = FindDialog())) return;
+        }
+        forcedClosed_ = true;
+        if (HWND stuck = FindDialog()) {
+            PostMessageA(stuck, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            PostMessageA(stuck, WM_CLOSE, 0, 0);
+        }
+    }
+
+    void Answer(HWND dialog) {
         if (typedName_.empty()) {
             PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        } else {
-            HWND edit = nullptr;
-            EnumChildWindows(dialog, &FindEdit, reinterpret_cast<LPARAM>(&edit));
-            if (edit) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typedName_.c_str()));
-            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+            return;
         }
-        if (!WaitGone(deadlineMs_)) {
-            forcedClosed_ = true;
-            if (HWND stuck = FindWindowA("#32770", "Media")) {
-                PostMessageA(stuck, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-                PostMessageA(stuck, WM_CLOSE, 0, 0);
-            }
-        }
+        HWND edit = nullptr;
+        EnumChildWindows(dialog, &FindEdit, reinterpret_cast<LPARAM>(&edit));
+        if (edit) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typedName_.c_str()));
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     }
 
     std::string typedName_;
