@@ -68,9 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClipSetup{"HideAtStart", VOPT_HIDE_AT_START, "video_only_320x240.avi", PLAY_STATE_STOPPED,
               POS_MARK_AT_START, false},
         ClipSetup{"HiddenAndPlaying", VOPT_HIDE_AT_START | VOPT_PLAY_AT_START,
-              "video_only_320x240.avi", PLAY_STATE_PLAYING, POS_MARK_MOVING, false},
-        ClipSetup{"VideoWithSound", VOPT_PLAY_AT_START, "video_audio_320x240.avi",
-              PLAY_STATE_PLAYING, POS_MARK_MOVING, true}),
+              "video_only_320x240.avi", PLAY_STATE_PLAYING, POS_MARK_MOVING, false}),
     [](const testing::TestParamInfo<ClipSetup>& info) { return std::string(info.param.name); });
 
 TEST(Creation, WithoutDefaultSizeTheWindowTakesTheObjectsPlaceAndSize) {

@@ -21,7 +21,6 @@ constexpr int ACTION_NEW_FILE = 6;
 constexpr int ACTION_NEW_FILE_FROM_SELECTOR = 7;
 
 const std::string VIDEO = mfxtest::MediaPath("video_only_320x240.avi");
-const std::string VIDEO_WITH_SOUND = mfxtest::MediaPath("video_audio_320x240.avi");
 
 LRESULT NewFile(VideoHost& video, mfx::Instance* object, const std::string& name) {
     return video.host.CallAction(*object, ACTION_NEW_FILE, reinterpret_cast<LPARAM>(name.c_str()));
@@ -64,8 +63,23 @@ struct ScratchFolder {
         files.push_back(target);
         return CopyFileA(source.c_str(), target.c_str(), FALSE) != FALSE;
     }
+    // The silent clip under another name: Wine's parser can deadlock stopping the clip with sound
+    // after a seek, and the tests need a second file, not a second kind of media.
+    std::string OtherClip() {
+        static int serial = 0;
+        std::string target = path + "\\other" + std::to_string(++serial) + ".avi";
+        EXPECT_TRUE(CopyIn(VIDEO, target));
+        return target;
+    }
     ~ScratchFolder() {
-        for (const auto& f : files) DeleteFileA(f.c_str());
+        // A released graph's file reader may close its file a moment later.
+        for (const auto& f : files) {
+            for (int tries = 0; tries < 50 && !DeleteFileA(f.c_str()) &&
+                                GetLastError() != ERROR_FILE_NOT_FOUND;
+                 ++tries) {
+                Sleep(20);
+            }
+        }
         for (auto it = folders.rbegin(); it != folders.rend(); ++it) RemoveDirectoryA(it->c_str());
     }
 };
@@ -134,15 +148,17 @@ TEST(NewFile, OpensTheNamedFileAndPlaysOrCuesItAsTheOptionsSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
+        ScratchFolder scratch;
+        const std::string other = scratch.OtherClip();
         VideoHost video;
         auto* object = video.Create(MakeEditData(160, 120, c.options, VIDEO), 20, 10);
         VideoRunData& r = RecordOf(object);
         auto before = videohost::RegisteredGraphs();
         ASSERT_EQ(before.size(), 1u);
         video.host.calls.clear();
-        EXPECT_EQ(NewFile(video, object, VIDEO_WITH_SOUND), 0);
+        EXPECT_EQ(NewFile(video, object, other), 0);
         EXPECT_EQ(r.rvidLastError, 0);
-        EXPECT_STREQ(r.rvidFileName, VIDEO_WITH_SOUND.c_str());
+        EXPECT_STREQ(r.rvidFileName, other.c_str());
         EXPECT_EQ(r.rvidPlayState, c.playState);
         EXPECT_EQ(r.rvidPosMark, c.posMark);
         EXPECT_EQ(r.rvidTotalTime, 2000);
@@ -244,20 +260,22 @@ TEST(NewFileFromSelector, CancelledTheCurrentVideoRunsAgainFromItsStart) {
 }
 
 TEST(NewFileFromSelector, ConfirmedOpensTheChosenFile) {
+    ScratchFolder scratch;
+    const std::string other = scratch.OtherClip();
     VideoHost video;
     auto* object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, VIDEO), 0, 0);
     VideoRunData& r = RecordOf(object);
     video.host.calls.clear();
     UseSmallCurrentDrive();
     {
-        MediaDialogDriver driver(VIDEO_WITH_SOUND);
+        MediaDialogDriver driver(other);
         EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE_FROM_SELECTOR), 0);
         driver.Wait();
         EXPECT_TRUE(driver.found());
         EXPECT_FALSE(driver.forcedClosed());
     }
     EXPECT_EQ(r.rvidLastError, 0);
-    EXPECT_EQ(lstrcmpiA(r.rvidFileName, VIDEO_WITH_SOUND.c_str()), 0) << r.rvidFileName;
+    EXPECT_EQ(lstrcmpiA(r.rvidFileName, other.c_str()), 0) << r.rvidFileName;
     EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);
     EXPECT_EQ(videohost::RegisteredGraphs().size(), 1u);
     EXPECT_TRUE(videohost::IsShown(r.rvidHWnd));
