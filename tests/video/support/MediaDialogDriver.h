@@ -28,9 +28,24 @@ public:
     const std::string& title() const { return seenTitle_; }
 
 private:
+    // Only this process's dialog: test programs running side by side share the desktop.
+    static BOOL CALLBACK MatchDialog(HWND window, LPARAM result) {
+        char name[16] = {};
+        char title[16] = {};
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+        GetClassNameA(window, name, sizeof name);
+        GetWindowTextA(window, title, sizeof title);
+        if (lstrcmpA(name, "#32770") != 0 || lstrcmpA(title, "Media") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+    }
+
     static HWND FindDialog() {
-        HWND dialog = FindWindowA("#32770", "Media");
-        return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
+        HWND dialog = nullptr;
+        EnumWindows(&MatchDialog, reinterpret_cast<LPARAM>(&dialog));
+        return dialog;
     }
 
     static BOOL CALLBACK FindEdit(HWND child, LPARAM result) {
