@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "ScriptedGraph.h"
 #include "runtime/MediaFileDialog.h"
 #include "runtime/PathStatus.h"
 #include "support/MediaDialogDriver.h"
@@ -203,6 +204,54 @@ TEST(NewFile, AFileNoFilterRendersFailsAndPutsTheStateBack) {
     Counts c = PauseContinue(video, object);
     EXPECT_EQ(c.pauses, 1);
     EXPECT_EQ(c.continues, 1);
+}
+
+// Failures real media cannot produce here: a graph whose build fails, a graph without frames.
+TEST(NewFile, ABuildThatFailsLeavesNoGraphAndTheSavedState) {
+    VideoHost video;
+    auto* object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, VIDEO), 0, 0);
+    VideoRunData& r = RecordOf(object);
+    ASSERT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);
+    enginetest::ScriptedGraph* graph = enginetest::ScriptedGraph::Create();
+    graph->refused.push_back(IID_IMediaSeeking);
+    video.host.calls.clear();
+    object->header().redisplayRequest = 0;
+    {
+        enginetest::ScriptedGraphRegistration registration(graph);
+        EXPECT_EQ(NewFile(video, object, VIDEO), 0);
+    }
+    EXPECT_EQ(r.rvidLastError, -1);
+    EXPECT_EQ(r.pGB, nullptr);
+    EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);  // put back, though nothing plays
+    EXPECT_FALSE(videohost::IsShown(r.rvidHWnd));
+    EXPECT_TRUE(videohost::RegisteredGraphs().empty());
+    EXPECT_EQ(object->header().redisplayRequest, 1);
+    Counts c = PauseContinue(video, object);
+    EXPECT_EQ(c.pauses, 1);
+    EXPECT_EQ(c.continues, 1);
+    EXPECT_TRUE(enginetest::ReleaseLastReference(graph, "graph"));
+}
+
+TEST(NewFile, FrameModeOnMediaWithoutFramesFailsAndLeavesTheGraphUnplayed) {
+    VideoHost video;
+    auto* object = video.Create(MakeEditData(160, 120, VOPT_FRAME_MODE | VOPT_PLAY_AT_START), 0, 0);
+    VideoRunData& r = RecordOf(object);
+    enginetest::ScriptedGraph* graph = enginetest::ScriptedGraph::Create();
+    graph->acceptsFrames = false;
+    video.host.calls.clear();
+    {
+        enginetest::ScriptedGraphRegistration registration(graph);
+        EXPECT_EQ(NewFile(video, object, VIDEO), 0);
+    }
+    EXPECT_EQ(r.rvidLastError, -1);
+    EXPECT_EQ(r.pGB, static_cast<IGraphBuilder*>(graph));
+    EXPECT_EQ(graph->calls.Count("Run"), 0);
+    EXPECT_EQ(r.rvidPlayState, PLAY_STATE_STOPPED);  // the state saved before the action
+    Counts c = PauseContinue(video, object);
+    EXPECT_EQ(c.pauses, 1);
+    EXPECT_EQ(c.continues, 1);
+    video.host.DestroyObject(object);
+    EXPECT_TRUE(enginetest::ReleaseLastReference(graph, "graph"));
 }
 
 TEST(NewFile, NamesUpTo259CharactersOpenAndLongerOnesAreRefusedWhole) {

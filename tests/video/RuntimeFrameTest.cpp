@@ -71,6 +71,17 @@ TEST(DisplayRunObject, PutsThePlayerWindowOnTheObjectScaledWithTheFrame) {
     EXPECT_EQ(place.top, 100);
     EXPECT_EQ(place.right - place.left, 640);
     EXPECT_EQ(place.bottom - place.top, 480);
+
+    // One and a half times as wide: 101 becomes 151, -15 becomes -22 (toward zero).
+    ResizeClient(video.host.frameWindow(), 960, 480);
+    object->header().x = -15;
+    object->header().width = 101;
+    video.library->displayRunObject(object->record);
+    place = videohost::RectInParent(r.rvidHWnd);
+    EXPECT_EQ(place.left, -22);
+    EXPECT_EQ(place.right - place.left, 151);
+    EXPECT_EQ(place.top, 50);
+    EXPECT_EQ(place.bottom - place.top, 240);
 }
 
 TEST(DisplayRunObject, WithoutPlayerWindowOnlyReportsIt) {
