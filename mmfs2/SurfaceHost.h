@@ -63,7 +63,8 @@ MMFS2_HOST_API int Mmfs2BankCount(uint32_t applicationId);
 
 // ---- Pixel loops ---------------------------------------------------------------------------------
 
-// The row loops in use: "sse2" (the default) or "reference". Select answers FALSE for other names.
+// The row loops in use: "avx2" (the default where the processor has it), "sse2" (the default
+// elsewhere) or "reference". Select answers FALSE for other names and for "avx2" without AVX2.
 MMFS2_HOST_API const char* Mmfs2KernelName(void);
 MMFS2_HOST_API BOOL Mmfs2SelectKernels(const char* name);
 

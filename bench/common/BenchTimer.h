@@ -37,6 +37,34 @@ inline double MedianMs(const std::function<void()>& work, int runs = 51, int war
     return times[runs / 2];
 }
 
+// Median milliseconds of each of two calls, timed alternately in the same loop: on a shared machine
+// the load drifts from second to second, and alternating lets both sides see the same drift.
+struct PairMs {
+    double first;
+    double second;
+};
+inline PairMs MedianPairMs(const std::function<void()>& first, const std::function<void()>& second,
+                           int runs = 51, int warmup = 5) {
+    for (int i = 0; i < warmup; ++i) {
+        first();
+        second();
+    }
+    std::vector<double> a, b;
+    a.reserve(runs);
+    b.reserve(runs);
+    for (int i = 0; i < runs; ++i) {
+        double start = NowMs();
+        first();
+        double middle = NowMs();
+        second();
+        b.push_back(NowMs() - middle);
+        a.push_back(middle - start);
+    }
+    std::nth_element(a.begin(), a.begin() + runs / 2, a.end());
+    std::nth_element(b.begin(), b.begin() + runs / 2, b.end());
+    return {a[runs / 2], b[runs / 2]};
+}
+
 // One line of the shared table: goal, case, the two sides, their ratio and the goal's limit.
 // scripts/bench collects these lines from every benchmark into one table.
 inline void Row(const std::string& goal, const std::string& scenario, const std::string& ours,

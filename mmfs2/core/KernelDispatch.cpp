@@ -1,7 +1,8 @@
-// The one place that chooses a kernel set. An AVX2 set, tested by CPU at start-up, goes here.
+// The one place that chooses a kernel set: AVX2 where the processor and the system support it,
+// SSE2 everywhere else.
 #include <cstring>
-#include <initializer_list>
 
+#include "CpuFeatures.h"
 #include "PixelKernels.h"
 
 namespace mmfs2 {
@@ -10,16 +11,30 @@ namespace {
 const PixelKernels* g_active = nullptr;
 }
 
+int FastKernelSets(const PixelKernels* sets[]) {
+    int n = 0;
+    if (CpuHasAvx2()) sets[n++] = &Avx2Kernels();
+    sets[n++] = &Sse2Kernels();
+    return n;
+}
+
 const PixelKernels& ActiveKernels() {
-    if (!g_active) g_active = &Sse2Kernels();
+    if (!g_active) {
+        const PixelKernels* sets[2];
+        FastKernelSets(sets);
+        g_active = sets[0];
+    }
     return *g_active;
 }
 
 bool SelectKernels(const char* name) {
     if (!name) return false;
-    for (const PixelKernels* set : {&Sse2Kernels(), &ReferenceKernels()}) {
-        if (std::strcmp(set->name, name) == 0) {
-            g_active = set;
+    const PixelKernels* sets[3];
+    int n = FastKernelSets(sets);
+    sets[n++] = &ReferenceKernels();
+    for (int i = 0; i < n; ++i) {
+        if (std::strcmp(sets[i]->name, name) == 0) {
+            g_active = sets[i];
             return true;
         }
     }

@@ -1,5 +1,6 @@
-// The row loops of the hot path, as a table of functions so that a faster set (AVX2) can be chosen
-// at run time without touching the callers. Every set gives the same bytes as the reference set.
+// The row loops of the hot path, as a table of functions so that the fastest set the processor runs
+// (AVX2 or SSE2) is chosen at run time without touching the callers. Every set gives the same bytes
+// as the reference set.
 //
 // The blend is the truncating mean of each byte: (a + b) >> 1.
 #pragma once
@@ -21,10 +22,17 @@ struct PixelKernels {
 
 const PixelKernels& ReferenceKernels();
 const PixelKernels& Sse2Kernels();
+// Only to be called where CpuHasAvx2() (core/CpuFeatures.h) answers true.
+const PixelKernels& Avx2Kernels();
 
-// The set the library uses; the reference set when asked for by name (tests, benchmarks).
+// The fast sets this processor can run, fastest first (AVX2 where it has it, then SSE2): fills
+// sets (room for 2) and answers how many.
+int FastKernelSets(const PixelKernels* sets[]);
+
+// The set the library uses: the fastest by default, another when asked for by name (tests, benchmarks).
 const PixelKernels& ActiveKernels();
-// Selects a set by name ("sse2", "reference"); false for an unknown name.
+// Selects a set by name ("avx2", "sse2", "reference"); false for an unknown name or one this
+// processor cannot run.
 bool SelectKernels(const char* name);
 
 }  // namespace mmfs2

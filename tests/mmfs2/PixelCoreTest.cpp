@@ -49,39 +49,51 @@ const Case kCases[] = {
     {20, 20, 25, 25, {10, 10, -5, -6, 40, 40}}, // source reaching out on every side
     {5, 3, 64, 2, {1, 0, 0, 0, 5, 3}},          // narrow rows: only scalar tails
     {70, 4, 70, 4, {1, 1, 2, 1, 67, 3}},        // rows longer than the unrolled loop
+    {131, 5, 131, 5, {0, 0, 1, -1, 131, 5}},    // odd width over several wide vectors, clipped twice
+    {97, 6, 90, 6, {-3, 0, 2, 0, 97, 6}},       // unaligned rows cut on both sides
 };
+
+// Every fast set this processor runs, each checked against the reference the same way.
+std::vector<const PixelKernels*> FastSets() {
+    const PixelKernels* sets[2];
+    int n = FastKernelSets(sets);
+    return std::vector<const PixelKernels*>(sets, sets + n);
+}
+
+// One blit through kernels and through the reference, compared pixel by pixel.
+void ExpectSameAsReference(const PixelKernels& kernels, const Case& c, int srcBpp, int dstBpp,
+                           const BlitParams& params, int seed) {
+    Image source(c.sw, c.sh, srcBpp, 1, 100 + seed);
+    source.Plant(params.transparent, 200 + seed);
+    Image fast(c.dw, c.dh, dstBpp, 3, 300 + seed);
+    Image reference = fast;
+    reference.view.pixels = reference.bytes.data() + 3;
+    BlitRect clipped = c.rect;
+    ClipBlit(c.sw, c.sh, c.dw, c.dh, clipped);
+    ASSERT_TRUE(Blit(source.view, fast.view, c.rect, params, kernels));
+    ASSERT_TRUE(BlitReference(source.view, reference.view, clipped, params));
+    for (int y = 0; y < c.dh; ++y) {
+        for (int x = 0; x < c.dw; ++x) {
+            ASSERT_EQ(ReadColour(fast.view, x, y), ReadColour(reference.view, x, y))
+                << kernels.name << " case " << (&c - kCases) << " bpp " << srcBpp << "->" << dstBpp
+                << " mode " << params.mode << " op " << params.operation << " p " << params.parameter
+                << " at " << x << "," << y;
+        }
+    }
+}
 
 TEST(PixelCore, FastPathEqualsReferenceForEveryModeOperationAndLayout) {
     const Colour key = 0x00FF00FF;
-    int n = 0;
-    for (const Case& c : kCases) {
-        for (int srcBpp : {4, 3}) {
-            for (int dstBpp : {4, 3}) {
-                for (int mode : {0, 1}) {
-                    for (int operation : {0, 1}) {
-                        for (int parameter : {64, 32}) {
-                            if (operation == 0 && parameter != 64) continue;
-                            ++n;
-                            Image source(c.sw, c.sh, srcBpp, 1, 100 + n);
-                            source.Plant(key, 200 + n);
-                            Image fast(c.dw, c.dh, dstBpp, 3, 300 + n);
-                            Image reference = fast;
-                            reference.view.pixels = reference.bytes.data() + 3;
-                            BlitParams params{mode, operation, parameter, key};
-                            BlitRect clipped = c.rect;
-                            ClipBlit(c.sw, c.sh, c.dw, c.dh, clipped);
-                            ASSERT_TRUE(Blit(source.view, fast.view, c.rect, params, Sse2Kernels()));
-                            ASSERT_TRUE(BlitReference(source.view, reference.view, clipped, params));
-                            ASSERT_EQ(fast.bytes.size(), reference.bytes.size());
-                            for (int y = 0; y < c.dh; ++y) {
-                                for (int x = 0; x < c.dw; ++x) {
-                                    ASSERT_EQ(ReadColour(fast.view, x, y), ReadColour(reference.view, x, y))
-                                        << "case " << (&c - kCases) << " bpp " << srcBpp << "->" << dstBpp
-                                        << " mode " << mode << " op " << operation << " p " << parameter
-                                        << " at " << x << "," << y;
-                                }
-                            }
-                        }
+    for (const PixelKernels* kernels : FastSets()) {
+        int n = 0;
+        for (const Case& c : kCases) {
+            for (int srcBpp : {4, 3}) {
+                for (int dstBpp : {4, 3}) {
+                    for (BlitParams params : {BlitParams{0, 0, 64, key}, BlitParams{1, 0, 64, key},
+                                              BlitParams{0, 1, 64, key}, BlitParams{1, 1, 64, key},
+                                              BlitParams{0, 1, 32, key}, BlitParams{1, 1, 32, key}}) {
+                        ExpectSameAsReference(*kernels, c, srcBpp, dstBpp, params, ++n);
+                        if (HasFatalFailure()) return;
                     }
                 }
             }
@@ -89,12 +101,12 @@ TEST(PixelCore, FastPathEqualsReferenceForEveryModeOperationAndLayout) {
     }
 }
 
-TEST(PixelCore, BytesOutsideTheClippedRectangleAreNeverWritten) {
+void ExpectOnlyTheClippedRectangleWritten(const PixelKernels& kernels) {
     Image source(19, 19, 4, 0, 7);
     Image destination(19, 19, 4, 1, 8);
     std::vector<uint8_t> before = destination.bytes;
     ASSERT_TRUE(Blit(source.view, destination.view, {5, 6, -2, -3, 10, 10},
-                     BlitParams{0, 1, 64, 0}, Sse2Kernels()));
+                     BlitParams{0, 1, 64, 0}, kernels));
     // Source x from -2: the two leftmost columns have no source; destination columns 7..12 change.
     for (int y = 0; y < 19; ++y) {
         for (int x = 0; x < 19; ++x) {
@@ -111,46 +123,67 @@ TEST(PixelCore, BytesOutsideTheClippedRectangleAreNeverWritten) {
     }
 }
 
+TEST(PixelCore, BytesOutsideTheClippedRectangleAreNeverWritten) {
+    for (const PixelKernels* kernels : FastSets()) {
+        SCOPED_TRACE(kernels->name);
+        ExpectOnlyTheClippedRectangleWritten(*kernels);
+    }
+}
+
 TEST(PixelCore, KernelsAgreeOnEveryLengthAndAlignment) {
+    // Lengths up to 130 pixels cross every unrolled width and leave every possible tail.
     std::mt19937 random(42);
     std::vector<uint8_t> src(600), dst(600);
     for (auto& b : src) b = static_cast<uint8_t>(random());
     for (auto& b : dst) b = static_cast<uint8_t>(random());
     const uint32_t key = ColourToWord(0x123456);
     for (int i = 0; i < 600; i += 28) std::memcpy(src.data() + i, &key, 3);
-    for (std::size_t offset = 0; offset < 4; ++offset) {
-        for (std::size_t n = 0; n < 130; ++n) {
-            auto a = dst, b = dst;
-            Sse2Kernels().blendHalfBytes(a.data() + offset, src.data() + 2 * offset, n * 4 + offset);
-            ReferenceKernels().blendHalfBytes(b.data() + offset, src.data() + 2 * offset, n * 4 + offset);
-            ASSERT_EQ(a, b) << "blend n " << n << " offset " << offset;
-            a = dst, b = dst;
-            Sse2Kernels().copyKeyed32(a.data() + offset, src.data() + offset, n, key);
-            ReferenceKernels().copyKeyed32(b.data() + offset, src.data() + offset, n, key);
-            ASSERT_EQ(a, b) << "keyed copy n " << n;
-            a = dst, b = dst;
-            Sse2Kernels().blendHalfKeyed32(a.data() + offset, src.data() + offset, n, key);
-            ReferenceKernels().blendHalfKeyed32(b.data() + offset, src.data() + offset, n, key);
-            ASSERT_EQ(a, b) << "keyed blend n " << n;
+    const PixelKernels& plain = ReferenceKernels();
+    for (const PixelKernels* fast : FastSets()) {
+        for (std::size_t offset = 0; offset < 4; ++offset) {
+            for (std::size_t n = 0; n < 130; ++n) {
+                auto a = dst, b = dst;
+                fast->blendHalfBytes(a.data() + offset, src.data() + 2 * offset, n * 4 + offset);
+                plain.blendHalfBytes(b.data() + offset, src.data() + 2 * offset, n * 4 + offset);
+                ASSERT_EQ(a, b) << fast->name << " blend n " << n << " offset " << offset;
+                a = dst, b = dst;
+                fast->copyKeyed32(a.data() + offset, src.data() + offset, n, key);
+                plain.copyKeyed32(b.data() + offset, src.data() + offset, n, key);
+                ASSERT_EQ(a, b) << fast->name << " keyed copy n " << n << " offset " << offset;
+                a = dst, b = dst;
+                fast->blendHalfKeyed32(a.data() + offset, src.data() + offset, n, key);
+                plain.blendHalfKeyed32(b.data() + offset, src.data() + offset, n, key);
+                ASSERT_EQ(a, b) << fast->name << " keyed blend n " << n << " offset " << offset;
+            }
         }
     }
 }
 
 TEST(PixelCore, HalfBlendTruncates) {
-    uint8_t d[3] = {0, 255, 100}, s[3] = {1, 254, 103};
-    Sse2Kernels().blendHalfBytes(d, s, 3);
-    EXPECT_EQ(0, d[0]);
-    EXPECT_EQ(254, d[1]);
-    EXPECT_EQ(101, d[2]);
+    // 48 bytes: the wide loops of every set see the same extreme pairs as the scalar tail.
+    for (const PixelKernels* fast : FastSets()) {
+        uint8_t d[48], s[48];
+        for (int i = 0; i < 48; i += 3) {
+            d[i] = 0, d[i + 1] = 255, d[i + 2] = 100;
+            s[i] = 1, s[i + 1] = 254, s[i + 2] = 103;
+        }
+        fast->blendHalfBytes(d, s, 48);
+        for (int i = 0; i < 48; i += 3) {
+            EXPECT_EQ(0, d[i]) << fast->name;
+            EXPECT_EQ(254, d[i + 1]) << fast->name;
+            EXPECT_EQ(101, d[i + 2]) << fast->name;
+        }
+    }
 }
 
 TEST(PixelCore, BlitWithinOneViewReadsTheSourceBeforeWriting) {
+    for (const PixelKernels* kernels : FastSets())
     for (int dy : {-1, 1}) {
         Image fast(9, 7, 4, 0, 5);
         Image reference = fast;
         reference.view.pixels = reference.bytes.data();
         BlitParams params{0, 1, 64, 0};
-        ASSERT_TRUE(Blit(fast.view, fast.view, {0, 0, 0, dy, 9, 7}, params, Sse2Kernels()));
+        ASSERT_TRUE(Blit(fast.view, fast.view, {0, 0, 0, dy, 9, 7}, params, *kernels));
         BlitRect clipped{0, 0, 0, dy, 9, 7};
         ClipBlit(9, 7, 9, 7, clipped);
         ASSERT_TRUE(BlitReference(reference.view, reference.view, clipped, params));

@@ -1,6 +1,7 @@
 // MMFS2.dll's Surface operations through the ordinals the blur imports.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Surface.h"
@@ -233,11 +234,18 @@ TEST(Surface, BankPicturesAttachAtTheirOwnSize) {
 }
 
 TEST(Surface, KernelSetsCanBeChosenByName) {
-    EXPECT_STREQ("sse2", Mmfs2KernelName());
+    // The default is the fastest set the processor runs; the processor's own answer says which.
+    const bool avx2 = IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE);
+    const std::string initial = Mmfs2KernelName();
+    EXPECT_EQ(avx2 ? "avx2" : "sse2", initial);
+    EXPECT_EQ(avx2, Mmfs2SelectKernels("avx2") != FALSE);
     EXPECT_TRUE(Mmfs2SelectKernels("reference"));
     EXPECT_STREQ("reference", Mmfs2KernelName());
     EXPECT_FALSE(Mmfs2SelectKernels("avx512"));
+    EXPECT_STREQ("reference", Mmfs2KernelName());
     EXPECT_TRUE(Mmfs2SelectKernels("sse2"));
+    EXPECT_STREQ("sse2", Mmfs2KernelName());
+    EXPECT_TRUE(Mmfs2SelectKernels(initial.c_str()));
 }
 
 }  // namespace
