@@ -97,10 +97,22 @@ void PlayerWindowFixture::SetUp() {
     RegisterClasses();
     notifications.clear();
 
-    frameWindow = CreateWindowExW(0, FRAME_CLASS, L"engine test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 700,
-                                  560, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // One frame for the whole program: destroying a shown top-level window costs Wine two seconds
+    // (it waits for a window manager that Xvfb does not have).
+    static struct SharedFrame {
+        HWND window = nullptr;
+        ~SharedFrame() {
+            if (window) DestroyWindow(window);  // an undestroyed window makes Wine's process exit slow
+        }
+    } shared;
+    HWND& sharedFrame = shared.window;
+    if (!sharedFrame || !IsWindow(sharedFrame)) {
+        sharedFrame = CreateWindowExW(0, FRAME_CLASS, L"engine test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                                      700, 560, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ShowWindow(sharedFrame, SW_SHOW);
+    }
+    frameWindow = sharedFrame;
     ASSERT_NE(frameWindow, nullptr);
-    ShowWindow(frameWindow, SW_SHOW);
     playerWindow = CreateWindowExW(0, PLAYER_CLASS, nullptr, WS_CHILD | WS_VISIBLE, 10, 20, 200, 150, frameWindow,
                                    nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(playerWindow, nullptr);
@@ -125,7 +137,6 @@ void PlayerWindowFixture::SetObjectRect(int x, int y, int width, int height) {
 void PlayerWindowFixture::TearDown() {
     if (runData && runData->pGB) CloseMedia(*runData);
     if (playerWindow) DestroyWindow(playerWindow);
-    if (frameWindow) DestroyWindow(frameWindow);
     PumpPending();
     if (comReady) CoUninitialize();
 }
