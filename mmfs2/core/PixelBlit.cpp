@@ -131,9 +131,12 @@ bool BlitReference(const PixelView& source, const PixelView& destination, BlitRe
 
 void FillRect(const PixelView& view, int x, int y, int width, int height, Colour colour) {
     if (!view.valid()) return;
+    // The right and bottom edges in 64 bits: x + width need not fit an int.
+    const long long right = static_cast<long long>(x) + width, bottom = static_cast<long long>(y) + height;
+    if (right <= 0 || bottom <= 0) return;
     int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
-    int x1 = x + width > view.width ? view.width : x + width;
-    int y1 = y + height > view.height ? view.height : y + height;
+    int x1 = right > view.width ? view.width : static_cast<int>(right);
+    int y1 = bottom > view.height ? view.height : static_cast<int>(bottom);
     for (int row = y0; row < y1; ++row)
         for (int col = x0; col < x1; ++col) WriteColour(view, col, row, colour);
 }

@@ -228,6 +228,29 @@ TEST(PixelCore, ClipBlitMovesTheDestinationWithTheSource) {
     }
 }
 
+TEST(PixelCore, FillRectTakesAnyIntCoordinates) {
+    struct Row {
+        int x, y, width, height;
+        int filled;  // pixels of the 10 x 10 view that get the colour
+    };
+    const Row rows[] = {
+        {-2000000000, 0, -2000000000, 10, 0},  // far left, negative size: nothing
+        {5, 0, INT32_MAX, 10, 50},               // right edge beyond int: the right half
+        {0, 7, 10, INT32_MAX, 30},
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0},
+        {-5, -5, INT32_MAX, INT32_MAX, 100},
+    };
+    for (const Row& row : rows) {
+        Image image(10, 10, 4, 0, 3);
+        FillRect(image.view, 0, 0, 10, 10, 0);
+        FillRect(image.view, row.x, row.y, row.width, row.height, 0x123456);
+        int filled = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) filled += ReadColour(image.view, x, y) == 0x123456;
+        EXPECT_EQ(row.filled, filled) << (&row - rows);
+    }
+}
+
 TEST(PixelCore, LineDrawsBothEndsAndSkipsWhatIsOutside) {
     Image flat(8, 8, 4, 0, 1);
     FillRect(flat.view, 0, 0, 8, 8, 0);
