@@ -779,6 +779,13 @@ std::optional<Application> ParseApplication(const std::string& fileName, const s
         if (error) *error = ReadError{fileName, "line " + std::to_string(line) + ", column " + std::to_string(column),
                                       "syntax error: " + what};
         return std::nullopt;
+    } catch (const json::exception& e) {
+        // A number beyond every type (1e400) stops the parser with an error that has no position.
+        std::string what = e.what();
+        auto colon = what.find("] ");
+        if (colon != std::string::npos) what = what.substr(colon + 2);
+        if (error) *error = ReadError{fileName, "file", "syntax error: " + what};
+        return std::nullopt;
     }
     try {
         Reader reader(fileName, probe, options);

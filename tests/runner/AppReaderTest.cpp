@@ -174,6 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"syntax: a missing brace", "{\n  \"objects\": [\n}", "line 3, column 1", "syntax error"},
         BadCase{"syntax: empty file", "", "line 1, column 1", "syntax error"},
         BadCase{"syntax: trailing comma", "{\"title\": \"x\",}", "line 1, column 15", "syntax error"},
+        BadCase{"syntax: a number beyond any type", "{\"run\": {\"rate\": 1e400}}", "file",
+                "syntax error: number overflow"},
         BadCase{"not an object", "[1, 2]", "/", "expected an object"},
         BadCase{"unknown top-level key", "{\"objcts\": []}", "/objcts", "unknown key \"objcts\""},
         BadCase{"frame too small", "{\"frame\": {\"width\": 3}}", "/frame/width", "out of range"},
