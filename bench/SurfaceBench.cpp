@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,29 +32,33 @@ void Measure(const char* kernel, int w, int h) {
     std::vector<uint8_t> src(bytes, 1), dst(bytes, 2);
     const std::string size = std::to_string(w) + "x" + std::to_string(h) + " " + kernel;
 
-    double memcpyMs = mfxbench::MedianMs([&] { std::memcpy(dst.data(), src.data(), bytes); });
-    double copyMs = mfxbench::MedianMs([&] { a->CopyTo(*b); });
+    // Each case is timed alternately with memcpy of a whole surface, so both see the same load.
+    auto against = [&](const std::function<void()>& work, double& memcpyMs) {
+        mfxbench::PairMs pair =
+            mfxbench::MedianPairMs(work, [&] { std::memcpy(dst.data(), src.data(), bytes); }, 101);
+        memcpyMs = pair.second;
+        return pair.first;
+    };
+    double memcpyMs = 0;
+    double copyMs = against([&] { a->CopyTo(*b); }, memcpyMs);
     mfxbench::Row("1 copy", size + " whole", "CopyTo ms", copyMs, "memcpy ms", memcpyMs,
                   memcpyMs / copyMs, ">= 0.9");
 
     // Blend throughput counts the three surfaces it touches; memcpy's the two it touches.
-    auto blendRow = [&](const std::string& scenario, double ms, int pixels) {
+    auto blendRow = [&](const std::string& scenario, const std::function<void()>& blend, int pixels) {
+        double ms = against(blend, memcpyMs);
         double blendRate = 3.0 * pixels * 4 / ms;
         double memcpyRate = 2.0 * static_cast<double>(bytes) / memcpyMs;
         mfxbench::Row("1 blend", size + " " + scenario, "blend ms", ms, "memcpy ms", memcpyMs,
                       blendRate / memcpyRate, ">= 0.7");
     };
-    blendRow("whole", mfxbench::MedianMs([&] { a->Blit(*b, 0, 0, 0, 0, w, h, 0, 1, 64, 0); }),
-             w * h);
-    blendRow("unaligned (1,1) w-3",
-             mfxbench::MedianMs([&] { a->Blit(*b, 1, 1, 1, 1, w - 3, h - 2, 0, 1, 64, 0); }),
+    blendRow("whole", [&] { a->Blit(*b, 0, 0, 0, 0, w, h, 0, 1, 64, 0); }, w * h);
+    blendRow("unaligned (1,1) w-3", [&] { a->Blit(*b, 1, 1, 1, 1, w - 3, h - 2, 0, 1, 64, 0); },
              (w - 3) * (h - 2));
     // The blur's pass: source one row up, so the first row falls outside and is clipped away.
-    blendRow("clipped (0,-1)",
-             mfxbench::MedianMs([&] { a->Blit(*b, 0, 0, 0, -1, w, h, 0, 1, 64, 0); }),
-             w * (h - 1));
+    blendRow("clipped (0,-1)", [&] { a->Blit(*b, 0, 0, 0, -1, w, h, 0, 1, 64, 0); }, w * (h - 1));
     double unalignedCopyMs =
-        mfxbench::MedianMs([&] { a->Blit(*b, 1, 1, 1, 1, w - 3, h - 2, 0, 0, 0, 0); });
+        against([&] { a->Blit(*b, 1, 1, 1, 1, w - 3, h - 2, 0, 0, 0, 0); }, memcpyMs);
     double unalignedBytes = static_cast<double>(w - 3) * (h - 2) * 4;
     mfxbench::Row("1 copy", size + " unaligned blit (1,1) w-3", "blit ms", unalignedCopyMs,
                   "memcpy ms", memcpyMs,
