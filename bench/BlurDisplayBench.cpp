@@ -1,9 +1,11 @@
-// The blur's display through Blur.mfx against the same surface operations called directly: two
-// copies in, one blend and one copy per pass, one copy out. The difference is what the object itself
-// costs. The masked path, which goes pixel by pixel through GetPixel and SetPixel, is shown beside
-// the unmasked one.
+// The blur's display through Blur.mfx (a real instance made from edit data, on a registered window
+// surface, with the runner core as the host) against the surface operations it is documented to do,
+// each timed alone in the same rounds: two copies in, per pass one blend and one whole copy, one copy
+// out. What is left over is what the object itself costs (work surfaces, calls, the copies' setup).
+// The masked display is set against the unmasked one of the same rectangle.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,8 @@
 
 namespace {
 
-constexpr int FRAME_W = 800, FRAME_H = 600;
+constexpr int FRAME_W = 1920, FRAME_H = 1080;
+constexpr uint16_t MASK_IMAGE = 5;
 
 void Paint(mfx::WindowCanvas& canvas) {
     std::vector<uint32_t> words(static_cast<size_t>(FRAME_W) * FRAME_H);
@@ -28,67 +31,100 @@ void Paint(mfx::WindowCanvas& canvas) {
     canvas.WritePixels(0, 0, FRAME_W, FRAME_H, words.data());
 }
 
-// What DisplayRunObject does with the surfaces, without the object around it.
-void DirectPasses(Surface& screen, int x, int y, int w, int h, int passesX, int passesY) {
+// A mask of 4 x 4 blocks, black and not black at random: about half the rectangle is blurred, and
+// the mask is scaled up to the rectangle as an artist's mask would be.
+void AddMask(mfx::ImageBank& bank) {
+    const int w = 120, h = 68;
+    std::vector<uint32_t> words(static_cast<size_t>(w) * h);
+    uint32_t seed = 11;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if ((x % 4 == 0) && (y % 4 == 0)) seed = seed * 1664525u + 1013904223u;
+            words[static_cast<size_t>(y) * w + x] = ((seed >> 16) & 1) ? 0x00FFFFFF : 0;
+        }
+    }
+    bank.AddPixels(MASK_IMAGE, w, h, words);
+}
+
+mfx::Instance* MakeBlur(mfx::HostRuntime& host, mfx::ExtensionLibrary& blur, int w, int h, int passes,
+                        bool masked) {
+    BlurEditData edit{};
+    edit.width = static_cast<int16_t>(w);
+    edit.height = static_cast<int16_t>(h);
+    edit.blurX = edit.blurY = passes;
+    edit.maskEnabled = masked ? 1 : 0;
+    edit.maskImage = masked ? MASK_IMAGE : 0;
+    return host.CreateObject(blur, &edit, sizeof(edit), 0, 0);
+}
+
+void Measure(mfx::HostRuntime& host, mfx::HostSurfaces& surfaces, mfx::ExtensionLibrary& blur, int w,
+             int h, int passes, int runs) {
+    mfx::Instance* plain = MakeBlur(host, blur, w, h, passes, false);
+    mfx::Instance* masked = MakeBlur(host, blur, w, h, passes, true);
+    Surface& screen = *surfaces.frame().surface();
+
+    // The documented operations on work surfaces made once, outside the timing.
     Surface* prototype = nullptr;
     DepthPrototype(&prototype, screen.Depth(), 0, 0);
     Surface result, copy;
     result.Create(w, h, prototype);
     copy.Create(w, h, prototype);
-    screen.Blit(result, 0, 0, x, y, w, h, 0, 0, 0, 0);
-    screen.Blit(copy, 0, 0, x, y, w, h, 0, 0, 0, 0);
-    for (int axis = 0; axis < 2; ++axis) {
-        int count = axis == 0 ? passesY : passesX;
-        for (int i = 0; i < count; ++i) {
-            int d = i % 2 ? 1 : -1;
-            copy.Blit(result, 0, 0, axis == 0 ? 0 : d, axis == 0 ? d : 0, w, h, 0, 1, 64, 0);
-            result.CopyTo(copy);
-        }
-    }
-    result.Blit(screen, x, y, 0, 0, w, h, 0, 0, 0, 0);
-}
+    screen.Blit(result, 0, 0, 0, 0, w, h, 0, 0, 0, 0);
+    screen.Blit(copy, 0, 0, 0, 0, w, h, 0, 0, 0, 0);
 
-void Measure(mfx::HostRuntime& host, mfx::HostSurfaces& surfaces, mfx::ExtensionLibrary& blur, int w,
-             int h, int passes) {
-    BlurEditData edit{};
-    edit.width = static_cast<int16_t>(w);
-    edit.height = static_cast<int16_t>(h);
-    edit.blurX = edit.blurY = passes;
-    mfx::Instance* instance = host.CreateObject(blur, &edit, sizeof(edit), 10, 10);
+    std::vector<double> ms = mfxbench::MedianEachMs(
+        {
+            [&] { host.Display(*plain); },
+            [&] { host.Display(*masked); },
+            [&] { screen.Blit(result, 0, 0, 0, 0, w, h, 0, 0, 0, 0); },    // copy in
+            [&] { copy.Blit(result, 0, 0, 0, -1, w, h, 0, 1, 64, 0); },     // vertical pass, up
+            [&] { copy.Blit(result, 0, 0, 0, 1, w, h, 0, 1, 64, 0); },      // vertical pass, down
+            [&] { copy.Blit(result, 0, 0, -1, 0, w, h, 0, 1, 64, 0); },     // horizontal, left
+            [&] { copy.Blit(result, 0, 0, 1, 0, w, h, 0, 1, 64, 0); },      // horizontal, right
+            [&] { result.CopyTo(copy); },                                   // after each pass
+            [&] { result.Blit(screen, 0, 0, 0, 0, w, h, 0, 0, 0, 0); },     // copy out
+        },
+        runs, 2);
+    const double displayMs = ms[0], maskedMs = ms[1];
+    const double copyInMs = ms[2], upMs = ms[3], downMs = ms[4], leftMs = ms[5], rightMs = ms[6];
+    const double copyToMs = ms[7], copyOutMs = ms[8];
+    // Passes alternate direction, starting with up (vertical) and left (horizontal).
+    auto passesMs = [&](double firstMs, double secondMs) {
+        return ((passes + 1) / 2) * firstMs + (passes / 2) * secondMs + passes * copyToMs;
+    };
+    const double sumMs = 2 * copyInMs + passesMs(upMs, downMs) + passesMs(leftMs, rightMs) + copyOutMs;
+
     const std::string scenario = std::to_string(w) + "x" + std::to_string(h) + " " +
                                  std::to_string(passes) + "+" + std::to_string(passes) + " passes " +
                                  Mmfs2KernelName();
-    Surface& screen = *surfaces.frame().surface();
-    double objectMs = mfxbench::MedianMs([&] { host.Display(*instance); }, 21, 2);
-    double directMs = mfxbench::MedianMs([&] { DirectPasses(screen, 10, 10, w, h, passes, passes); }, 21, 2);
-    mfxbench::Row("4 blur display", scenario, "Display ms", objectMs, "direct ms", directMs,
-                  directMs / objectMs, ">= 0.9");
-
-    instance->as<BlurRunData>().maskEnabled = 1;
-    double maskedMs = mfxbench::MedianMs([&] { host.Display(*instance); }, 11, 1);
-    mfxbench::Row("4 blur display", scenario + " masked (empty mask)", "masked ms", maskedMs,
-                  "unmasked ms", objectMs, objectMs / maskedMs, "(shown)");
-    host.DestroyObject(instance);
+    mfxbench::Row("2 blur display", scenario, "Display ms", displayMs, "its operations ms", sumMs,
+                  displayMs / sumMs, "<= 1.2");
+    mfxbench::Row("2 blur masked", scenario + ", half masked", "masked ms", maskedMs, "unmasked ms",
+                  displayMs, maskedMs / displayMs, "<= 1.5");
+    result.Release();
+    copy.Release();
+    host.DestroyObject(masked);
+    host.DestroyObject(plain);
 }
 
 }  // namespace
 
 int main() {
     SetThreadAffinityMask(GetCurrentThread(), 1);
-    mfx::HostRuntime host({FRAME_W, FRAME_H});
+    mfx::HostRuntimeOptions frame;
+    frame.frameWidth = FRAME_W;
+    frame.frameHeight = FRAME_H;
+    mfx::HostRuntime host(frame);
     mfx::HostSurfaces surfaces(host, {FRAME_W, FRAME_H, 32, 64, 64});
     std::string error;
     mfx::ExtensionLibrary* blur = host.LoadLibrary("Blur.mfx", &error);
-    if (!blur) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!blur || !surfaces.ok()) {
+        std::fprintf(stderr, "bench: %s\n", blur ? "no frame surface" : error.c_str());
         return 1;
     }
     Paint(surfaces.frame());
-    for (const char* kernel : {"sse2", "reference"}) {
-        if (!Mmfs2SelectKernels(kernel)) continue;
-        Measure(host, surfaces, *blur, 320, 240, 4);
-        Measure(host, surfaces, *blur, 640, 480, 16);
-    }
-    Mmfs2SelectKernels("sse2");
+    AddMask(surfaces.bank());
+    Measure(host, surfaces, *blur, 640, 480, 4, 51);
+    Measure(host, surfaces, *blur, 1920, 1080, 16, 11);
     return 0;
 }

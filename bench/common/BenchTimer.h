@@ -37,32 +37,37 @@ inline double MedianMs(const std::function<void()>& work, int runs = 51, int war
     return times[runs / 2];
 }
 
-// Median milliseconds of each of two calls, timed alternately in the same loop: on a shared machine
-// the load drifts from second to second, and alternating lets both sides see the same drift.
+// Median milliseconds of each call of works, timed in turn within each round: on a shared machine
+// the load drifts from second to second, and taking turns lets every side see the same drift.
+inline std::vector<double> MedianEachMs(const std::vector<std::function<void()>>& works, int runs = 51,
+                                        int warmup = 5) {
+    for (int i = 0; i < warmup; ++i)
+        for (const auto& work : works) work();
+    std::vector<std::vector<double>> times(works.size());
+    for (auto& t : times) t.reserve(runs);
+    for (int i = 0; i < runs; ++i) {
+        for (std::size_t k = 0; k < works.size(); ++k) {
+            double start = NowMs();
+            works[k]();
+            times[k].push_back(NowMs() - start);
+        }
+    }
+    std::vector<double> medians;
+    for (auto& t : times) {
+        std::nth_element(t.begin(), t.begin() + runs / 2, t.end());
+        medians.push_back(t[runs / 2]);
+    }
+    return medians;
+}
+
 struct PairMs {
     double first;
     double second;
 };
 inline PairMs MedianPairMs(const std::function<void()>& first, const std::function<void()>& second,
                            int runs = 51, int warmup = 5) {
-    for (int i = 0; i < warmup; ++i) {
-        first();
-        second();
-    }
-    std::vector<double> a, b;
-    a.reserve(runs);
-    b.reserve(runs);
-    for (int i = 0; i < runs; ++i) {
-        double start = NowMs();
-        first();
-        double middle = NowMs();
-        second();
-        b.push_back(NowMs() - middle);
-        a.push_back(middle - start);
-    }
-    std::nth_element(a.begin(), a.begin() + runs / 2, a.end());
-    std::nth_element(b.begin(), b.begin() + runs / 2, b.end());
-    return {a[runs / 2], b[runs / 2]};
+    std::vector<double> m = MedianEachMs({first, second}, runs, warmup);
+    return {m[0], m[1]};
 }
 
 // One line of the shared table: goal, case, the two sides, their ratio and the goal's limit.
