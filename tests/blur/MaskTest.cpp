@@ -77,5 +77,38 @@ TEST(Mask, ALargerMaskIsSampledDown) {
         for (int x = 0; x < 4; ++x) ASSERT_EQ(Blurred(X + x, Y + y), blur.frame().Pixel(X + x, Y + y));
 }
 
+// Against an oracle made of two displays: the unmasked display of the same picture gives the blurred
+// pixels, and the mask, scaled with truncation, picks between them and the background. The rectangle
+// hangs off the frame's left and bottom edges and the scale is not a whole number, on both depths.
+TEST(Mask, PicksBlurredOrBackgroundPerPixelAtAnyScaleAndOffTheFrame) {
+    for (int depth : {32, 24}) {
+        const int W = 13, H = 11, left = -3, top = 24 - 6;
+        const int mw = 7, mh = 5;
+        std::vector<uint32_t> mask(mw * mh);
+        for (int i = 0; i < mw * mh; ++i) mask[i] = (i * 7 + i / 3) % 3 ? 0 : 0x102030;
+        BlurHost blur({32, 24, depth, 16, 16});
+        ASSERT_TRUE(blur.surfaces().bank().AddPixels(MASK, mw, mh, mask));
+        Paint(blur.frame());
+        const std::vector<uint32_t> background = blur.frame().Pixels();
+        mfx::Instance* plain = blur.Create(BlurHost::Edit(W, H, 3, 2), left, top);
+        blur.host().Display(*plain);
+        const std::vector<uint32_t> blurred = blur.frame().Pixels();
+        blur.frame().WritePixels(0, 0, 32, 24, background.data());
+        mfx::Instance* masked = blur.Create(BlurHost::Edit(W, H, 3, 2, 1, MASK), left, top);
+        blur.host().Display(*masked);
+        const std::vector<uint32_t> shown = blur.frame().Pixels();
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const int rx = x - left, ry = y - top;
+                bool inside = rx >= 0 && rx < W && ry >= 0 && ry < H;
+                bool through = inside && mask[(ry * mh / H) * mw + rx * mw / W] != 0;
+                const std::vector<uint32_t>& expected = through ? blurred : background;
+                ASSERT_EQ(expected[y * 32 + x], shown[y * 32 + x])
+                    << "depth " << depth << " at " << x << "," << y << (through ? " through" : " kept");
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace blurtest
