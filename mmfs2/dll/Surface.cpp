@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ImageBank.h"
+#include "PixelStore.h"
 #include "SurfaceView.h"
 #include "WindowRegistry.h"
 #include "core/BmpDecode.h"
@@ -21,7 +22,7 @@ bool AllocatePixels(Surface& s, int width, int height, int depth) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
     int bytesPerPixel = NormalDepth(depth) / 8;
     int pitch = RowPitch(width, bytesPerPixel);
-    auto* pixels = static_cast<uint8_t*>(std::calloc(static_cast<std::size_t>(pitch), height));
+    uint8_t* pixels = TakePixels(static_cast<std::size_t>(pitch) * height);
     if (!pixels) return false;
     s.pixels = pixels;
     s.width = width;
@@ -72,7 +73,7 @@ BOOL Surface::IsValid() const { return ViewOf(*this).valid() ? TRUE : FALSE; }
 void Surface::Release() {
     // Window surfaces and prototypes hold no pixels of their own.
     if (kind != SURFACE_KIND_MEMORY) return;
-    std::free(pixels);
+    GivePixels(pixels, static_cast<std::size_t>(pitch) * height);
     pixels = nullptr;
     width = height = pitch = depth = 0;
     transparent = 0;

@@ -53,6 +53,26 @@ TEST(Surface, LifecycleAndPrototypes) {
     EXPECT_FALSE(s.IsValid());
 }
 
+// Large pixel blocks are kept when freed and given to the next surface of the same size: it must
+// still start black, and two live surfaces must never share a block.
+TEST(Surface, ReusedPixelMemoryStartsBlackAndIsNeverShared) {
+    Surface* p32 = Prototype(32);
+    for (int round = 0; round < 3; ++round) {
+        Surface a, b;
+        ASSERT_TRUE(a.Create(300, 200, p32));
+        ASSERT_TRUE(b.Create(300, 200, p32));
+        EXPECT_NE(a.pixels, b.pixels);
+        std::vector<uint32_t> words(300 * 200);
+        ASSERT_TRUE(Mmfs2ReadSurfacePixels(&a, words.data(), 300 * 200));
+        for (uint32_t w : words) ASSERT_EQ(0u, w) << "round " << round;
+        ASSERT_TRUE(Mmfs2ReadSurfacePixels(&b, words.data(), 300 * 200));
+        for (uint32_t w : words) ASSERT_EQ(0u, w) << "round " << round;
+        ASSERT_TRUE(Mmfs2FillSurface(&a, nullptr, RGB(9, 8, 7)));
+        ASSERT_TRUE(Mmfs2FillSurface(&b, nullptr, RGB(1, 2, 3)));
+        EXPECT_EQ(RGB(9, 8, 7), a.GetPixel(299, 199));
+    }
+}
+
 TEST(Surface, PixelsAnswerColourValuesAndZeroOutside) {
     for (int depth : {32, 24}) {
         Surface s;
