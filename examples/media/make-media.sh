@@ -6,10 +6,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here"
 ff="ffmpeg -hide_banner -loglevel error -y -bitexact"
 
-# A 3-second clip, 160 x 120 at 25 frames a second, MJPEG with an 8 kHz tone.
+# A 3-second clip, 160 x 120 at 25 frames a second, MJPEG, silent: under Wine, seeking a clip
+# with a sound track back to its start after its end stalls the graph, so a looping clip has none.
 $ff -f lavfi -i "testsrc=size=160x120:rate=25:duration=3" \
-    -f lavfi -i "sine=frequency=660:sample_rate=8000:duration=3" \
-    -c:v mjpeg -q:v 31 -pix_fmt yuvj420p -c:a pcm_s16le -ac 1 clip.avi
+    -c:v mjpeg -q:v 31 -pix_fmt yuvj420p -an clip.avi
 
 # A 128 x 128 tile that repeats without seams: a checkerboard of 16-pixel squares crossed by
 # diagonal colour bands, so that a blur over it shows plainly.

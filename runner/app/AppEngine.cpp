@@ -275,8 +275,22 @@ void AppEngine::Draw() {
     canvas.Present(true);
 }
 
+void AppEngine::WriteRecord() {
+    if (turn_ == 0 || recordWritten_) return;
+    for (const std::string& e : record_.errors) {
+        if (errors_.size() < 1000) errors_.push_back("turn " + std::to_string(turn_) + ": " + e);
+    }
+    trace_.Write(record_);
+    record_.Clear();
+    recordWritten_ = true;
+}
+
 void AppEngine::Turn() {
     if (ended_) return;
+    // A turn's line is written when the next turn begins: what the messages handled while waiting
+    // for it raised (a click forwarded by another thread's window) belongs to that turn.
+    WriteRecord();
+    recordWritten_ = false;
     ++turn_;
     host_->runHeader().eventLoopCounter = static_cast<int32_t>(turn_);
     previousMs_ = ms_;
@@ -322,12 +336,6 @@ void AppEngine::Turn() {
     }
     for (const std::string& name : pendingSnapshots_) WriteSnapshot(name);
     pendingSnapshots_.clear();
-
-    for (const std::string& e : record_.errors) {
-        if (errors_.size() < 1000) errors_.push_back("turn " + std::to_string(turn_) + ": " + e);
-    }
-    trace_.Write(record_);
-    record_.Clear();
 }
 
 void AppEngine::WriteSnapshot(const std::string& name) {
@@ -339,8 +347,10 @@ void AppEngine::WriteSnapshot(const std::string& name) {
 }
 
 void AppEngine::Finish() {
-    if (!host_ || !snapshots_.enabled()) return;
+    if (!host_) return;
     host_->PumpMessages();
+    WriteRecord();
+    if (!snapshots_.enabled()) return;
     std::string why;
     if (snapshots_.Write(host_->frameWindow(), "last", &why).empty()) errors_.push_back("snapshot last: " + why);
 }

@@ -45,7 +45,7 @@ public:
     // write the trace line and the pictures due.
     void Turn();
     bool ended() const { return ended_; }
-    // The last picture, written when a run ends.
+    // The last trace line and the last picture, written when a run ends.
     void Finish();
 
     const Application& app() const { return app_; }
@@ -75,6 +75,7 @@ private:
     bool CreateObjects(std::string* error);
     void Draw();
     void WriteSnapshot(const std::string& name);
+    void WriteRecord();
     int ObjectIndexOf(const Instance& instance) const;
     int64_t Now() const;
 
@@ -103,6 +104,7 @@ private:
     int snapshotCounter_ = 0;
     bool ended_ = false;
     bool paintPending_ = true;
+    bool recordWritten_ = false;
 };
 
 }  // namespace mfx::app

@@ -29,6 +29,26 @@ std::string ProgramDir() {
     return mfx::app::DirectoryOf(std::string(buffer, n));
 }
 
+// Under Wine, Direct3D draws the video window through OpenGL into a window of its own that a
+// virtual display (Xvfb) leaves black and that the frame window's pictures do not contain; its GDI
+// renderer draws into the window itself. Wine reads the choice per program from the registry when
+// Direct3D loads (the first video opened), so it is set here, for mfxrun.exe only, unless the
+// program's setting is already there (a person's own choice wins).
+void PreferVideoDrawingThroughGdi() {
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) return;
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\mfxrun.exe\\Direct3D", 0, nullptr, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    if (RegQueryValueExA(key, "renderer", nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+        static const char gdi[] = "gdi";
+        RegSetValueExA(key, "renderer", 0, REG_SZ, reinterpret_cast<const BYTE*>(gdi), sizeof(gdi));
+    }
+    RegCloseKey(key);
+}
+
 bool Read(const std::string& file, mfx::app::Application* app) {
     mfx::app::DiskProbe probe;
     mfx::app::ReadOptions options;
@@ -129,6 +149,7 @@ int main(int argc, char** argv) {
         case mfx::CommandLine::Mode::Info: return mfx::PrintLibraryInfo(command.library);
         default: break;
     }
+    PreferVideoDrawingThroughGdi();
     try {
         return Run(command);
     } catch (const std::exception& e) {
