@@ -69,6 +69,7 @@ protected:
         tile_ = ReadPicture(SourcePath("examples/media/background.png"));
         shot_ = ReadPicture(dir_ + "\\blurred.png");
     }
+    static void TearDownTestSuite() { RemoveOutputDirIfAllPassed(dir_); }
     static std::string dir_;
     static ProcessResult result_;
     static Picture tile_, shot_;

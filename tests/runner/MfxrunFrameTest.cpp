@@ -16,6 +16,7 @@ protected:
         result_ = RunMfxrun({SourcePath("examples/frame.json"), "--snapshot", dir_, "--trace", dir_ + "\\trace.jsonl"});
         trace_ = ReadTrace(dir_ + "\\trace.jsonl");
     }
+    static void TearDownTestSuite() { RemoveOutputDirIfAllPassed(dir_); }
     static std::string dir_;
     static ProcessResult result_;
     static std::vector<nlohmann::json> trace_;

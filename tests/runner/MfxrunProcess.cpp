@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -96,10 +98,15 @@ ProcessResult RunMfxrun(const std::vector<std::string>& args, unsigned timeoutMs
 std::string FreshOutputDir(const std::string& name) {
     std::string top = ProgramDir() + "\\test-output";
     CreateDirectoryA(top.c_str(), nullptr);
-    std::string dir = top + "\\" + name;
+    // ctest runs each test of a program as a process of its own, several at once: one folder each.
+    std::string dir = top + "\\" + name + "-" + std::to_string(GetCurrentProcessId());
     RemoveTree(dir);
     CreateDirectoryA(dir.c_str(), nullptr);
     return dir;
+}
+
+void RemoveOutputDirIfAllPassed(const std::string& dir) {
+    if (!dir.empty() && testing::UnitTest::GetInstance()->failed_test_count() == 0) RemoveTree(dir);
 }
 
 void WriteTextFile(const std::string& path, const std::string& text) {
@@ -114,7 +121,13 @@ std::vector<nlohmann::json> ReadTrace(const std::string& path) {
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+        if (line.empty()) continue;
+        nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+        if (parsed.is_discarded()) {
+            ADD_FAILURE() << path << ": not a JSON line: " << line;
+            continue;
+        }
+        lines.push_back(std::move(parsed));
     }
     return lines;
 }

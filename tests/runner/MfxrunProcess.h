@@ -20,8 +20,10 @@ struct ProcessResult {
 // Runs build/bin/mfxrun.exe with the arguments (each quoted), waiting at most timeoutMs.
 ProcessResult RunMfxrun(const std::vector<std::string>& args, unsigned timeoutMs = 120000);
 
-// A fresh, empty folder for one test's outputs, under the program folder.
+// A fresh, empty folder for one test process's outputs, under the program folder.
 std::string FreshOutputDir(const std::string& name);
+// Removes it again, unless a test failed (then it stays to be looked at).
+void RemoveOutputDirIfAllPassed(const std::string& dir);
 // Writes text to a file (an application made by a test).
 void WriteTextFile(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);

@@ -27,6 +27,7 @@ protected:
         result_ = RunMfxrun({SourcePath("examples/showcase.json"), "--snapshot", dir_, "--trace", dir_ + "\\trace.jsonl"});
         trace_ = ReadTrace(dir_ + "\\trace.jsonl");
     }
+    static void TearDownTestSuite() { RemoveOutputDirIfAllPassed(dir_); }
     // The line of a turn (turns start at 1).
     static const json& Turn(int64_t turn) { return trace_.at(static_cast<std::size_t>(turn - 1)); }
     static json Watch(int64_t turn, const char* label) { return Turn(turn)["watch"][label]; }
