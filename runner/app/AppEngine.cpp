@@ -307,17 +307,8 @@ void AppEngine::Turn() {
     }
     events_->RunRegularPass();
     clicks_.clear();
-    for (Instance* instance : instances_) {
-        if (instance && instance->library && (instance->header().redisplayRequest || instance->redrawRequested)) {
-            dirty = true;
-        }
-    }
-    if (dirty) {
-        paintPending_ = false;
-        Draw();
-    }
-    host_->PumpMessages();
-
+    // Watches are read like one more event after the others: before the objects are displayed,
+    // so that "Last Error(" still shows what this turn's actions left there.
     for (const Watch& w : app_.watches) {
         bool ok = false;
         Value v = events_->EvaluateExpression(w.expression, &ok);
@@ -328,6 +319,17 @@ void AppEngine::Turn() {
         else out.value = std::get<std::string>(v);
         record_.watches.push_back(std::move(out));
     }
+
+    for (Instance* instance : instances_) {
+        if (instance && instance->library && (instance->header().redisplayRequest || instance->redrawRequested)) {
+            dirty = true;
+        }
+    }
+    if (dirty) {
+        paintPending_ = false;
+        Draw();
+    }
+    host_->PumpMessages();
 
     if (snapshotEvery_ > 0 && turn_ % snapshotEvery_ == 0) {
         char name[32];
