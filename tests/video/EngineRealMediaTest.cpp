@@ -13,6 +13,9 @@
 #include "engine/MediaGraph.h"
 #include "engine/Playback.h"
 #include "engine/PlayerWindowSizing.h"
+#include "engine/Placement.h"
+#include "engine/ScreenMode.h"
+#include "records/VideoEditData.h"
 
 using namespace enginetest;
 
@@ -20,6 +23,7 @@ namespace {
 
 class RealMedia : public PlayerWindowFixture {
 protected:
+    bool SharesFrameWindow() const override { return false; }
     HRESULT Open(const char* clip) {
         std::string path = mfxtest::MediaPath(clip);
         lstrcpynA(record().rvidFileName, path.c_str(), VIDEO_FILE_NAME_SIZE);
@@ -260,6 +264,49 @@ TEST_F(RealMedia, KeepAspectLetterboxesThePictureInsideTheWholeWindow) {
     EXPECT_EQ(top, 0);
     EXPECT_EQ(width, client.right);
     EXPECT_EQ(height, client.bottom);
+}
+
+}  // namespace
+
+namespace {
+
+// Wine's video window answers E_NOTIMPL to the full-screen mode (Windows switches); the switch
+// ignores that answer, so here: the mode is kept, the video runs on and stays in the player window.
+TEST_F(RealMedia, FullScreenSwitchesAndComesBack) {
+    ASSERT_EQ(Open("video_only_320x240.avi"), S_OK);
+    VideoRunData& rd = record();
+    ASSERT_EQ(PlayMedia(rd), 0);
+    ASSERT_EQ(rd.rvidPlayState, PLAY_STATE_PLAYING);
+
+    EXPECT_EQ(SetScreenMode(OATRUE, rd), 0);
+    EXPECT_EQ(CurrentScreenMode, OATRUE);
+    EXPECT_EQ(GraphState(), State_Running);  // paused for the switch, running again
+    EXPECT_EQ(SetScreenMode(OATRUE, rd), 0);
+
+    EXPECT_EQ(SetScreenMode(0, rd), 0);
+    EXPECT_EQ(CurrentScreenMode, 0);
+    OAHWND owner = 0;
+    rd.pVW->get_Owner(&owner);
+    EXPECT_EQ(reinterpret_cast<HWND>(owner), playerWindow);
+    EXPECT_EQ(GraphState(), State_Running);
+    ReleaseCapture();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RealMedia, DefaultSizeKeepsTheVideosSizeAndGrowsTheObjectByOne) {
+    ASSERT_EQ(Open("video_audio_320x240.avi"), S_OK);
+    VideoRunData& rd = record();
+    rd.rvidOptions = VOPT_DEFAULT_SIZE;
+    SetObjectRect(40, 30, 100, 100);
+    ASSERT_TRUE(PlaceAfterOpen(rd));
+    RECT placed = PlayerRectInFrame();
+    EXPECT_EQ(placed.left, 40);
+    EXPECT_EQ(placed.top, 30);
+    EXPECT_EQ(rd.header.width, 320 + 2 * edgeX + 1);
+    EXPECT_EQ(rd.header.height, 240 + 2 * edgeY + 1);
 }
 
 }  // namespace

@@ -40,6 +40,13 @@ void RegisterClasses() {
     registered = true;
 }
 
+HWND CreateFrame() {
+    HWND frame = CreateWindowExW(0, FRAME_CLASS, L"engine test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 700,
+                                 560, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (frame) ShowWindow(frame, SW_SHOW);
+    return frame;
+}
+
 }  // namespace
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
@@ -97,21 +104,21 @@ void PlayerWindowFixture::SetUp() {
     RegisterClasses();
     notifications.clear();
 
-    // One frame for the whole program: destroying a shown top-level window costs Wine two seconds
-    // (it waits for a window manager that Xvfb does not have).
-    static struct SharedFrame {
-        HWND window = nullptr;
-        ~SharedFrame() {
-            if (window) DestroyWindow(window);  // an undestroyed window makes Wine's process exit slow
-        }
-    } shared;
-    HWND& sharedFrame = shared.window;
-    if (!sharedFrame || !IsWindow(sharedFrame)) {
-        sharedFrame = CreateWindowExW(0, FRAME_CLASS, L"engine test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
-                                      700, 560, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        ShowWindow(sharedFrame, SW_SHOW);
+    if (SharesFrameWindow()) {
+        // One frame for the whole program: destroying a shown top-level window costs Wine two
+        // seconds (it waits for a window manager that Xvfb does not have).
+        static struct SharedFrame {
+            HWND window = nullptr;
+            ~SharedFrame() {
+                if (window) DestroyWindow(window);
+            }
+        } shared;
+        if (!shared.window || !IsWindow(shared.window)) shared.window = CreateFrame();
+        frameWindow = shared.window;
+    } else {
+        frameWindow = CreateFrame();
+        ownsFrame = true;
     }
-    frameWindow = sharedFrame;
     ASSERT_NE(frameWindow, nullptr);
     playerWindow = CreateWindowExW(0, PLAYER_CLASS, nullptr, WS_CHILD | WS_VISIBLE, 10, 20, 200, 150, frameWindow,
                                    nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -137,6 +144,7 @@ void PlayerWindowFixture::SetObjectRect(int x, int y, int width, int height) {
 void PlayerWindowFixture::TearDown() {
     if (runData && runData->pGB) CloseMedia(*runData);
     if (playerWindow) DestroyWindow(playerWindow);
+    if (ownsFrame && frameWindow) DestroyWindow(frameWindow);
     PumpPending();
     if (comReady) CoUninitialize();
 }

@@ -45,6 +45,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Scripted graphs share one frame window per program (faster). Real graphs should each get a
+    // frame of their own: whole runs of real-media tests hung in Wine's renderer with a shared
+    // frame and have not with one per test.
+    virtual bool SharesFrameWindow() const { return true; }
+
     VideoRunData& record() { return *runData; }
     // The object's place in the frame; also what PlaceAfterOpen reads.
     void SetObjectRect(int x, int y, int width, int height);
@@ -56,6 +61,7 @@ protected:
 
 private:
     bool comReady = false;
+    bool ownsFrame = false;
 };
 
 }  // namespace enginetest
