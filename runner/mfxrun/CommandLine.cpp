@@ -10,7 +10,8 @@ const char USAGE[] =
     "usage:\n"
     "  mfxrun APP.json [--turns N] [--seconds S] [--snapshot DIR] [--snapshot-every N]\n"
     "                  [--trace FILE] [--hidden]\n"
-    "      runs the application; pictures go to DIR, one trace line per loop turn to FILE\n"
+    "      runs the application; pictures go to DIR, one trace line per loop turn to FILE;\n"
+    "      --hidden keeps the frame window off the screen (then there are no pictures)\n"
     "  mfxrun --check APP.json\n"
     "      reads and checks the application file only\n"
     "  mfxrun --edit APP.json OBJECT --snapshot FILE.png\n"
@@ -104,6 +105,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
             return true;
         case CommandLine::Mode::Check:
         case CommandLine::Mode::Run:
+            if (out->hidden && !out->snapshot.empty()) {
+                // A hidden window has no pixels to read back: its pictures would all be black.
+                *error = "--hidden and --snapshot do not go together: pictures are read from the shown window";
+                return false;
+            }
             if (positional.size() != 1) {
                 *error = positional.empty() ? "no application file given" : "more than one application file given";
                 return false;

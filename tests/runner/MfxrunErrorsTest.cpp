@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"no_arguments", "", {"$NONE"}, 2, {"no application file given", "usage:"}},
         ExitCase{"bad_turns", "{}", {"--turns", "many"}, 2, {"--turns takes a whole number"}},
         ExitCase{"unknown_option", "{}", {"--fast"}, 2, {"unknown option --fast"}},
+        ExitCase{"hidden_pictures", "{}", {"$APP", "--hidden", "--snapshot", "pictures"}, 2,
+                 {"--hidden and --snapshot do not go together"}},
         ExitCase{"edit_without_picture", "{}", {"--edit", "$APP", "v"}, 2, {"--edit takes"}},
         ExitCase{"edit_unknown_object", Blur().insert(1, R"("libraries": {"blur": "MMFS2.dll"}, )"), {"--edit", "$APP", "hard", "--snapshot", "x.png"}, 1,
                  {"no object named \"hard\""}},
