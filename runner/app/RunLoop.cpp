@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 namespace mfx::app {
 
 namespace {
@@ -13,12 +15,23 @@ double Seconds() {
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// Processor seconds of this process so far, every thread (the media's as well as the loop's).
+double ProcessorSeconds() {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    auto seconds = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
 }  // namespace
 
 RunResult RunLoop(AppEngine& engine, const RunLimits& limits) {
     RunResult result;
     const double period = 1.0 / (limits.rate > 0 ? limits.rate : 50);
     const double start = Seconds();
+    const double startCpu = ProcessorSeconds();
     double due = start;
     for (;;) {
         if (limits.turns && engine.turns() >= *limits.turns) break;
@@ -47,6 +60,7 @@ RunResult RunLoop(AppEngine& engine, const RunLimits& limits) {
     result.turns = engine.turns();
     result.seconds = Seconds() - start;
     result.rate = result.seconds > 0 ? static_cast<double>(result.turns) / result.seconds : 0;
+    result.cpuShare = result.seconds > 0 ? (ProcessorSeconds() - startCpu) / result.seconds : 0;
     return result;
 }
 

@@ -19,6 +19,7 @@ struct RunResult {
     int64_t turns = 0;
     double seconds = 0;   // from the first turn to the end of the last
     double rate = 0;      // turns per second held
+    double cpuShare = 0;  // processor time of the whole process during the loop over its wall time
     bool endedByApplication = false;  // the end action, or the frame window closed
 };
 

@@ -69,6 +69,7 @@ void PrintSummary(const mfx::app::AppEngine& engine, const mfx::app::RunResult& 
     std::printf("mfxrun: %s: %lld turns in %.2f s (%.1f turns a second, %d asked)%s\n", app.file.c_str(),
                 static_cast<long long>(result.turns), result.seconds, result.rate, app.rate,
                 result.endedByApplication ? ", ended by the application" : "");
+    std::printf("  processor: %.1f %% of one core during the loop\n", 100 * result.cpuShare);
     std::printf("  objects: %d running of %zu:", engine.runningObjects(), app.objects.size());
     for (const auto& o : app.objects) std::printf(" %s (%s)", o.name.c_str(), mfx::app::ObjectTypeName(o.type));
     std::printf("\n");
