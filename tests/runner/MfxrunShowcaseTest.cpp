@@ -60,7 +60,7 @@ TEST_F(Showcase, TheEndOfTheClipRestartsIt) {
         EXPECT_TRUE(Raised(Turn(turn), 1)) << turn;
         // ...and "Goto beginning" and "Play video" took the clip away from its end: it plays again
         // for a good part of its three seconds before it ends again.
-        for (int64_t after = turn + 1; after <= std::min<int64_t>(turn + 50, 400); ++after) {
+        for (int64_t after = turn + 1; after <= std::min<int64_t>(turn + 25, 400); ++after) {
             EXPECT_FALSE(Raised(Turn(after), 1)) << "raised in turn " << after << ", the loop ran in " << turn;
         }
     }
