@@ -232,6 +232,28 @@ TEST(NewFile, ABuildThatFailsLeavesNoGraphAndTheSavedState) {
     EXPECT_TRUE(enginetest::ReleaseLastReference(graph, "graph"));
 }
 
+TEST(NewFile, TheOldGraphIsReleasedWholeAndTheNewOneAtDestruction) {
+    VideoHost video;
+    enginetest::ScriptedGraph* first = enginetest::ScriptedGraph::Create();
+    enginetest::ScriptedGraph* second = enginetest::ScriptedGraph::Create();
+    mfx::Instance* object = nullptr;
+    {
+        enginetest::ScriptedGraphRegistration registration(first);
+        object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, VIDEO), 0, 0);
+    }
+    ASSERT_EQ(RecordOf(object).pGB, static_cast<IGraphBuilder*>(first));
+    {
+        enginetest::ScriptedGraphRegistration registration(second);
+        EXPECT_EQ(NewFile(video, object, VIDEO), 0);
+    }
+    EXPECT_EQ(RecordOf(object).rvidLastError, 0);
+    EXPECT_EQ(RecordOf(object).pGB, static_cast<IGraphBuilder*>(second));
+    EXPECT_EQ(second->state, State_Running);
+    EXPECT_TRUE(enginetest::ReleaseLastReference(first, "replaced graph"));
+    video.host.DestroyObject(object);
+    EXPECT_TRUE(enginetest::ReleaseLastReference(second, "graph"));
+}
+
 TEST(NewFile, FrameModeOnMediaWithoutFramesFailsAndLeavesTheGraphUnplayed) {
     VideoHost video;
     auto* object = video.Create(MakeEditData(160, 120, VOPT_FRAME_MODE | VOPT_PLAY_AT_START), 0, 0);
