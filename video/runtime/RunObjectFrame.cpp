@@ -18,6 +18,17 @@ int32_t ScaleCoordinate(int32_t value, double factor) {
     return static_cast<int32_t>(static_cast<double>(value) * factor);
 }
 
+// Whether the window already covers the rectangle, in its parent's client coordinates (the ones
+// SetWindowPos takes). Under Wine a move costs a round trip to the server and the display even when
+// the window stays where it is; made at every turn, it was 25 times the rest of a loop turn.
+bool AlreadyAt(HWND window, const PlayerRect& rect) {
+    RECT now{};
+    if (!GetWindowRect(window, &now)) return false;
+    MapWindowPoints(HWND_DESKTOP, GetAncestor(window, GA_PARENT), reinterpret_cast<POINT*>(&now), 2);
+    return now.left == rect.x && now.top == rect.y && now.right - now.left == rect.width &&
+           now.bottom - now.top == rect.height;
+}
+
 }  // namespace
 
 PlayerRect ScalePlayerRect(PlayerRect rect, int32_t clientWidth, int32_t clientHeight,
@@ -62,7 +73,9 @@ extern "C" LRESULT MFX_CALL DisplayRunObject(VideoRunData* record) {
                                       r.rvidFrameHeight);
     if (r.rvidHWnd) {
         r.rvidLastError = 0;
-        SetWindowPos(r.rvidHWnd, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER);
+        if (!AlreadyAt(r.rvidHWnd, rect)) {
+            SetWindowPos(r.rvidHWnd, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER);
+        }
     } else {
         r.rvidLastError = -1;
     }
