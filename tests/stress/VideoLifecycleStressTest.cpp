@@ -1,0 +1,138 @@
+// Many video objects, one after another, in one running host: created with a real clip, played,
+// stopped, given new files, destroyed. Afterwards nothing of them is left: no window, no window-
+// system object, no graph in the Running Object Table, no reference on a scripted graph, and the
+// process's private memory where it was after the warm-up.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ResourceFigures.h"
+#include "ScriptedGraph.h"
+#include "VideoHost.h"
+
+namespace {
+
+using videohost::MakeEditData;
+using videohost::RecordOf;
+using videohost::VideoHost;
+
+constexpr int ACTION_PLAY = 0, ACTION_STOP = 1, ACTION_NEW_FILE = 6;
+const std::string CLIP = mfxtest::MediaPath("video_only_320x240.avi");
+
+// The silent clip under a second name in the temporary folder: a new file that is another file.
+std::string SecondClip() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    std::string path = std::string(temp) + "stress-second-" + std::to_string(GetCurrentProcessId()) + ".avi";
+    EXPECT_TRUE(CopyFileA(CLIP.c_str(), path.c_str(), FALSE));
+    return path;
+}
+
+void OneLife(VideoHost& video, const std::string& second, int cycle) {
+    const uint16_t options = (cycle % 2) ? VOPT_PLAY_AT_START : 0;
+    LRESULT answer = 1;
+    mfx::Instance* object = video.Create(MakeEditData(160, 120, options, CLIP), cycle % 40, 10, &answer);
+    ASSERT_EQ(answer, 0) << "cycle " << cycle;
+    VideoRunData& r = RecordOf(object);
+    ASSERT_NE(r.pGB, nullptr) << "cycle " << cycle;
+    // The count sees the object's windows while it lives, so a zero after it is worth something.
+    ASSERT_GT(videohost::CountChildWindows(video.host.frameWindow()), 0);
+    video.host.CallAction(*object, ACTION_PLAY);
+    EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING) << "cycle " << cycle;
+    video.host.Turn();
+    video.host.CallAction(*object, ACTION_STOP);
+    if (cycle % 3 == 0) {
+        video.host.CallAction(*object, ACTION_NEW_FILE, reinterpret_cast<LPARAM>(second.c_str()));
+        EXPECT_EQ(r.rvidLastError, 0) << "cycle " << cycle;
+        video.host.CallAction(*object, ACTION_PLAY);
+        video.host.Turn();
+    }
+    video.host.DestroyObject(object);
+    video.host.calls.clear();  // the test host's own log, not the library's memory
+}
+
+TEST(VideoLifecycleStress, CreatePlayStopNewFileDestroyLeavesNothingBehind) {
+    const std::string second = SecondClip();
+    VideoHost video;
+    ASSERT_NE(video.library, nullptr);
+    for (int cycle = 0; cycle < 10; ++cycle) OneLife(video, second, cycle);  // warm-up
+    stress::Drain(video.host);
+    const stress::ResourceFigures before = stress::ResourceFigures::Take(video.host.frameWindow());
+
+    // A real graph costs about a second under Wine: the run is bounded by time, and says how far it got.
+    stress::CycleBudget budget{300, 25000};
+    int cycles = 0;
+    for (; budget.More(cycles) && !testing::Test::HasFatalFailure(); ++cycles) OneLife(video, second, cycles);
+    stress::Drain(video.host);
+    const stress::ResourceFigures after = stress::ResourceFigures::Take(video.host.frameWindow());
+    std::printf("[ figures ] video objects created, played, stopped and destroyed: %d in %lu ms "
+                "(a third of them given a new file)\n",
+                cycles, static_cast<unsigned long>(GetTickCount() - budget.start));
+    EXPECT_GE(cycles, 15) << "too few cycles in the time to say anything";
+    // Windows, window-system objects and graphs exactly. Private memory only as a figure here: Wine's
+    // media services keep a few hundred kilobytes per graph built, with or without the object, so a
+    // bound would measure them; the lives without media and the scripted graphs bound it instead.
+    stress::ExpectSameCounts(before, after, cycles);
+    DeleteFileA(second.c_str());
+}
+
+// Lives without media are cheap: the full count of them, window and all.
+TEST(VideoLifecycleStress, ThreeHundredLivesWithoutMediaLeaveNothingBehind) {
+    VideoHost video;
+    ASSERT_NE(video.library, nullptr);
+    auto life = [&](int cycle) {
+        mfx::Instance* object = video.Create(MakeEditData(64, 48, cycle % 2 ? VOPT_HIDE_AT_START : 0), cycle, 0);
+        ASSERT_NE(RecordOf(object).rvidHWnd, nullptr);
+        video.host.Turn();
+        video.host.Display(*object);
+        video.host.DestroyObject(object);
+        video.host.calls.clear();
+    };
+    for (int cycle = 0; cycle < 20; ++cycle) life(cycle);
+    stress::Drain(video.host);
+    const stress::ResourceFigures before = stress::ResourceFigures::Take(video.host.frameWindow());
+    stress::CycleBudget budget{300, 30000};
+    int cycles = 0;
+    for (; budget.More(cycles) && !testing::Test::HasFatalFailure(); ++cycles) life(cycles);
+    stress::Drain(video.host);
+    const stress::ResourceFigures after = stress::ResourceFigures::Take(video.host.frameWindow());
+    std::printf("[ figures ] video objects without media created, shown and destroyed: %d in %lu ms\n",
+                cycles, static_cast<unsigned long>(GetTickCount() - budget.start));
+    stress::ExpectNothingGrew(before, after, cycles, 1u << 20);
+}
+
+// The scripted graph counts its references: every one the object takes, it gives back.
+TEST(VideoLifecycleStress, EveryReferenceOnTheGraphIsGivenBack) {
+    VideoHost video;
+    ASSERT_NE(video.library, nullptr);
+    stress::CycleBudget budget{300, 20000};
+    int cycles = 0, leaked = 0;
+    stress::ResourceFigures before;
+    for (; budget.More(cycles); ++cycles) {
+        if (cycles == 20) {  // after the warm-up
+            stress::Drain(video.host);
+            before = stress::ResourceFigures::Take(video.host.frameWindow());
+        }
+        enginetest::ScriptedGraph* graph = enginetest::ScriptedGraph::Create();
+        {
+            enginetest::ScriptedGraphRegistration registration(graph);
+            mfx::Instance* object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, CLIP), 0, 0);
+            video.host.CallAction(*object, ACTION_STOP);
+            video.host.CallAction(*object, ACTION_PLAY);
+            video.host.Turn();
+            video.host.DestroyObject(object);
+        }
+        video.host.calls.clear();
+        if (!enginetest::ReleaseLastReference(graph, "graph")) ++leaked;
+        if (leaked > 3) break;
+    }
+    std::printf("[ figures ] scripted graphs built, played and released: %d, references left on them: %d\n",
+                cycles, leaked);
+    EXPECT_EQ(leaked, 0);
+    stress::Drain(video.host);
+    stress::ExpectNothingGrew(before, stress::ResourceFigures::Take(video.host.frameWindow()), cycles - 20,
+                              1u << 20);
+}
+
+}  // namespace
