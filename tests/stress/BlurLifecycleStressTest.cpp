@@ -44,7 +44,7 @@ TEST(BlurLifecycleStress, CreateShowMaskDestroyLeavesNothingBehind) {
     for (int cycle = 0; cycle < 20; ++cycle) life(cycle);
     stress::Drain(host);
     const stress::ResourceFigures before = stress::ResourceFigures::Take(host.frameWindow());
-    stress::CycleBudget budget{300, 30000};
+    stress::CycleBudget budget{300, 30000, 300};
     int cycles = 0;
     for (; budget.More(cycles) && !testing::Test::HasFatalFailure(); ++cycles) life(cycles);
     stress::Drain(host);
@@ -52,7 +52,6 @@ TEST(BlurLifecycleStress, CreateShowMaskDestroyLeavesNothingBehind) {
     std::printf("[ figures ] blur objects with a mask created, shown, masked from an overlay and "
                 "destroyed: %d in %lu ms\n",
                 cycles, static_cast<unsigned long>(GetTickCount() - budget.start));
-    EXPECT_EQ(cycles, 300);
     stress::ExpectNothingGrew(before, after, cycles, 1u << 20);
 }
 

@@ -107,12 +107,16 @@ inline void ExpectNothingGrew(const ResourceFigures& before, const ResourceFigur
         << " cycles";
 }
 
-// A run that stops at its cycle count or when its time is up, whichever comes first.
+// A run of at least `least` cycles that goes on to `cycles` while its time lasts: a loaded machine
+// runs fewer, never too few to say anything.
 struct CycleBudget {
     int cycles;
     DWORD milliseconds;
+    int least = 0;
     DWORD start = GetTickCount();
-    bool More(int done) const { return done < cycles && GetTickCount() - start < milliseconds; }
+    bool More(int done) const {
+        return done < least || (done < cycles && GetTickCount() - start < milliseconds);
+    }
 };
 
 }  // namespace stress

@@ -61,7 +61,7 @@ TEST(VideoLifecycleStress, CreatePlayStopNewFileDestroyLeavesNothingBehind) {
     const stress::ResourceFigures before = stress::ResourceFigures::Take(video.host.frameWindow());
 
     // A real graph costs about a second under Wine: the run is bounded by time, and says how far it got.
-    stress::CycleBudget budget{300, 25000};
+    stress::CycleBudget budget{300, 25000, 15};
     int cycles = 0;
     for (; budget.More(cycles) && !testing::Test::HasFatalFailure(); ++cycles) OneLife(video, second, cycles);
     stress::Drain(video.host);
@@ -69,7 +69,6 @@ TEST(VideoLifecycleStress, CreatePlayStopNewFileDestroyLeavesNothingBehind) {
     std::printf("[ figures ] video objects created, played, stopped and destroyed: %d in %lu ms "
                 "(a third of them given a new file)\n",
                 cycles, static_cast<unsigned long>(GetTickCount() - budget.start));
-    EXPECT_GE(cycles, 15) << "too few cycles in the time to say anything";
     // Windows, window-system objects and graphs exactly. Private memory only as a figure here: Wine's
     // media services keep a few hundred kilobytes per graph built, with or without the object, so a
     // bound would measure them; the lives without media and the scripted graphs bound it instead.
@@ -92,7 +91,7 @@ TEST(VideoLifecycleStress, ThreeHundredLivesWithoutMediaLeaveNothingBehind) {
     for (int cycle = 0; cycle < 20; ++cycle) life(cycle);
     stress::Drain(video.host);
     const stress::ResourceFigures before = stress::ResourceFigures::Take(video.host.frameWindow());
-    stress::CycleBudget budget{300, 30000};
+    stress::CycleBudget budget{300, 30000, 300};
     int cycles = 0;
     for (; budget.More(cycles) && !testing::Test::HasFatalFailure(); ++cycles) life(cycles);
     stress::Drain(video.host);
@@ -106,7 +105,7 @@ TEST(VideoLifecycleStress, ThreeHundredLivesWithoutMediaLeaveNothingBehind) {
 TEST(VideoLifecycleStress, EveryReferenceOnTheGraphIsGivenBack) {
     VideoHost video;
     ASSERT_NE(video.library, nullptr);
-    stress::CycleBudget budget{300, 20000};
+    stress::CycleBudget budget{300, 20000, 100};
     int cycles = 0, leaked = 0;
     stress::ResourceFigures before;
     for (; budget.More(cycles); ++cycles) {
