@@ -1,7 +1,10 @@
 // The host's side of the library (SurfaceHost.h).
 #include "SurfaceHost.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "ImageBank.h"
@@ -93,11 +96,28 @@ BOOL Mmfs2WriteSurfacePixels(Surface* surface, int x, int y, int width, int heig
                              const uint32_t* words) {
     if (!surface || !surface->IsValid() || !words || width < 0 || height < 0) return FALSE;
     PixelView view = ViewOf(*surface);
-    for (int row = 0; row < height; ++row) {
-        for (int col = 0; col < width; ++col) {
-            int px = x + col, py = y + row;
-            if (px < 0 || py < 0 || px >= view.width || py >= view.height) continue;
-            WriteColour(view, px, py, WordToColour(words[static_cast<std::size_t>(row) * width + col]));
+    // The part of the rectangle on the surface, in 64 bits: x + width may pass the int range. The
+    // host writes a whole frame this way every turn, so rows go without a test per pixel, and a
+    // 32-bit row is the words themselves, their top byte cleared.
+    const int64_t col0 = std::max<int64_t>(0, -static_cast<int64_t>(x));
+    const int64_t col1 = std::min<int64_t>(width, static_cast<int64_t>(view.width) - x);
+    const int64_t row0 = std::max<int64_t>(0, -static_cast<int64_t>(y));
+    const int64_t row1 = std::min<int64_t>(height, static_cast<int64_t>(view.height) - y);
+    for (int64_t row = row0; row < row1; ++row) {
+        const uint32_t* from = words + static_cast<std::size_t>(row) * width;
+        uint8_t* to = view.row(static_cast<int>(y + row));
+        if (view.bytesPerPixel == 4) {
+            for (int64_t col = col0; col < col1; ++col) {
+                const uint32_t pixel = from[col] & 0x00FFFFFF;
+                std::memcpy(to + (x + col) * 4, &pixel, 4);
+            }
+        } else {
+            for (int64_t col = col0; col < col1; ++col) {
+                uint8_t* p = to + (x + col) * 3;
+                p[0] = static_cast<uint8_t>(from[col]);
+                p[1] = static_cast<uint8_t>(from[col] >> 8);
+                p[2] = static_cast<uint8_t>(from[col] >> 16);
+            }
         }
     }
     return TRUE;

@@ -73,6 +73,30 @@ TEST(Surface, ReusedPixelMemoryStartsBlackAndIsNeverShared) {
     }
 }
 
+TEST(Surface, WrittenPixelWordsAreClippedToTheSurfaceOnBothDepths) {
+    for (int depth : {32, 24}) {
+        Surface* s = Mmfs2NewSurface(6, 5, depth);
+        ASSERT_NE(nullptr, s);
+        std::vector<uint32_t> words(4 * 3);
+        for (int i = 0; i < 12; ++i) words[i] = 0xAA000000u | static_cast<uint32_t>(0x010203 * (i + 1));
+        // Two columns hang off the left, one row off the bottom.
+        ASSERT_TRUE(Mmfs2WriteSurfacePixels(s, -2, 3, 4, 3, words.data()));
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                int col = x + 2, row = y - 3;
+                uint32_t word = col < 4 && row >= 0 && row < 3 ? words[row * 4 + col] & 0xFFFFFF : 0;
+                COLORREF expected = RGB((word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF);
+                ASSERT_EQ(expected, s->GetPixel(x, y)) << "depth " << depth << " at " << x << "," << y;
+            }
+        }
+        // Positions whose sum with the size leaves the int range write nothing.
+        EXPECT_TRUE(Mmfs2WriteSurfacePixels(s, 0x7FFFFFFE, 0, 4, 3, words.data()));
+        EXPECT_TRUE(Mmfs2WriteSurfacePixels(s, 0, -0x7FFFFFFF, 4, 3, words.data()));
+        EXPECT_EQ(0u, s->GetPixel(5, 0));
+        Mmfs2DeleteSurface(s);
+    }
+}
+
 TEST(Surface, PixelsAnswerColourValuesAndZeroOutside) {
     for (int depth : {32, 24}) {
         Surface s;
