@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "TestPaths.h"
 #include "VideoObjectFixture.h"
 
 using namespace eventtest;
@@ -16,22 +15,14 @@ namespace {
 
 enum Code {
     CONDITION_USER_CLICK = 2, CONDITION_CURRENT_FRAME = 3, CONDITION_FILE_OPENED = 5,
-    CONDITION_PAUSED = 11, ACTION_PLAY = 0, ACTION_PAUSE = 2, ACTION_NEW_FILE = 6,
+    CONDITION_PAUSED = 11, ACTION_PLAY = 0, ACTION_PAUSE = 2,
     ACTION_GOTO_START = 10, EXPRESSION_TOTAL_TIME = 3, EXPRESSION_LAST_ERROR = 6,
 };
 
 constexpr LPARAM LEFT = 0;
 constexpr LPARAM RIGHT = 2;
 
-class ConditionRoad : public VideoObjectTest {
-protected:
-    void OpenThroughTheLibrary() {
-        static const std::string clip = mfxtest::MediaPath("video_only_320x240.avi");
-        Action(ACTION_NEW_FILE, reinterpret_cast<LPARAM>(clip.c_str()));
-        ASSERT_EQ(rd().rvidLastError, 0) << "New file did not open the clip";
-        ASSERT_NE(rd().pMC, nullptr);
-    }
-};
+class ConditionRoad : public VideoObjectTest {};
 
 // Two events of one loop test the left click: the host evaluates them when the object raises the
 // click, in its order, and only the first is true.
@@ -51,7 +42,7 @@ TEST_F(ConditionRoad, AClickRaisedByTheWindowIsTakenByTheFirstMatchingEventOnly)
 }
 
 TEST_F(ConditionRoad, FileOpenedOnlyOnceCuedAndLastErrorResetByTheDisplay) {
-    OpenThroughTheLibrary();
+    ASSERT_EQ(OpenClip("video_only_320x240.avi"), S_OK);
     EXPECT_EQ(Expression(EXPRESSION_TOTAL_TIME), 2);
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_STOPPED) << "opened without playing at start";
     EXPECT_EQ(Condition(CONDITION_FILE_OPENED), 0);

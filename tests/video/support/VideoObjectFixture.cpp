@@ -5,27 +5,13 @@
 #include <cstring>
 
 #include "TestPaths.h"
-#include "codecs/IndeoControls.h"
-#include "engine/MediaGraph.h"
 #include "records/VideoEditData.h"
 
 namespace eventtest {
 
 namespace {
 
-constexpr char FIXTURE_PLAYER_CLASS[] = "EventTestPlayer";
-
-void RegisterPlayerClass() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSA player{};
-    player.lpfnWndProc = DefWindowProcA;
-    player.hInstance = GetModuleHandleA(nullptr);
-    player.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    player.lpszClassName = FIXTURE_PLAYER_CLASS;
-    RegisterClassA(&player);
-    registered = true;
-}
+constexpr int ACTION_NEW_FILE = 6;
 
 }  // namespace
 
@@ -42,46 +28,16 @@ void VideoObjectTest::SetUp() {
     setup.edHeight = OBJECT_HEIGHT;
     object = runtime->CreateObject(*library, &setup, sizeof setup, OBJECT_X, OBJECT_Y);
     ASSERT_NE(object, nullptr);
-    if (!rd().rvidHWnd) GiveWindow();
-    ASSERT_NE(rd().rvidHWnd, nullptr);
+    ASSERT_NE(rd().rvidHWnd, nullptr) << "creation made no player window";
     runtime->calls.clear();
     rd().header.redisplayRequest = 0;
 }
 
-// What creation sets up for an instance without a file.
-void VideoObjectTest::GiveWindow() {
-    RegisterPlayerClass();
-    VideoRunData& r = rd();
-    r.header.width = OBJECT_WIDTH;
-    r.header.height = OBJECT_HEIGHT;
-    fixtureWindow = CreateWindowExA(0, FIXTURE_PLAYER_CLASS, nullptr, WS_CHILD | WS_VISIBLE, OBJECT_X, OBJECT_Y,
-                                    OBJECT_WIDTH, OBJECT_HEIGHT, runtime->frameWindow(), nullptr,
-                                    GetModuleHandleA(nullptr), nullptr);
-    RECT client{};
-    GetClientRect(runtime->frameWindow(), &client);
-    r.rvidWindowMark = 1;
-    r.rvidHWnd = fixtureWindow;
-    r.rvidHWndCopy = fixtureWindow;
-    r.rvidClickCode = CLICK_NONE;
-    r.rvidVisible = 1;
-    r.rvidFrameWidth = client.right;
-    r.rvidFrameHeight = client.bottom;
-    r.rvidPlayState = PLAY_STATE_STOPPED;
-    r.rvidPosMark = POS_MARK_AT_START;
-    r.rvidLastError = 0;
-}
-
 void VideoObjectTest::TearDown() {
     if (object) {
-        ReleaseGraph(rd());
         if (removedWindow) {
             rd().rvidHWnd = removedWindow;
             rd().rvidHWndCopy = removedWindow;
-        }
-        if (fixtureWindow) {
-            DestroyWindow(fixtureWindow);
-            rd().rvidHWnd = nullptr;
-            rd().rvidHWndCopy = nullptr;
         }
         runtime->DestroyObject(object);
         object = nullptr;
@@ -131,25 +87,31 @@ enginetest::ScriptedCodecFilter* VideoObjectTest::AddCodec() {
     return codec;
 }
 
+// Media is opened as an author's event opens it, with "New file %0": the library builds, detects,
+// measures and places the graph itself.
+bool VideoObjectTest::NewFile(const std::string& path) {
+    Action(ACTION_NEW_FILE, reinterpret_cast<LPARAM>(path.c_str()));
+    bool opened = rd().rvidLastError == 0 && rd().pGB != nullptr;
+    runtime->calls.clear();
+    rd().header.redisplayRequest = 0;
+    return opened;
+}
+
 enginetest::ScriptedGraph* VideoObjectTest::OpenScripted() {
     Graph();
-    std::strcpy(rd().rvidFileName, "scripted.avi");
     {
         enginetest::ScriptedGraphRegistration registration(scripted);
         EXPECT_TRUE(registration.Registered());
-        EXPECT_EQ(OpenGraph(rd()), S_OK);
+        // Any existing file will do: the scripted graph renders every name.
+        EXPECT_TRUE(NewFile(mfxtest::MediaPath("video_only_320x240.avi")));
     }
-    DetectCodecs(rd());
+    EXPECT_EQ(static_cast<void*>(rd().pGB), static_cast<void*>(static_cast<IGraphBuilder*>(scripted)));
     scripted->calls.Clear();
     return scripted;
 }
 
 HRESULT VideoObjectTest::OpenClip(const char* clip) {
-    std::string path = mfxtest::MediaPath(clip);
-    lstrcpynA(rd().rvidFileName, path.c_str(), VIDEO_FILE_NAME_SIZE);
-    HRESULT hr = OpenGraph(rd());
-    if (SUCCEEDED(hr)) DetectCodecs(rd());
-    return hr;
+    return NewFile(mfxtest::MediaPath(clip)) ? S_OK : E_FAIL;
 }
 
 int VideoObjectTest::Redraws() const { return runtime->CountCalls(mfx::CallbackKind::Redraw, object->record); }

@@ -2,10 +2,10 @@
 // stand-in host with Flickbox.mfx loaded, one instance created through CreateRunObject, and its
 // routines called through the library's tables.
 //
-// Creation decides what the instance holds. Where it leaves the record without a player window
-// (a build whose creation does not make one), the fixture gives the record a plain child window of
-// the frame, as creation would, so that the routines have a window to work on. Media is attached
-// with the engine's own OpenGraph: a clip from tests/media, or a scripted graph (ScriptedGraph.h).
+// Creation makes the player window (the setup names no file). Media is opened with
+// the library's own "New file %0": a clip from tests/media, or a scripted graph (ScriptedGraph.h)
+// handed out for the graph the library creates. Destruction releases it; the fixture then checks
+// that the library kept no reference.
 //
 // Use:
 //   class Actions : public eventtest::VideoObjectTest {};
@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "HostRuntime.h"
 #include "ScriptedCodecFilter.h"
@@ -59,8 +60,10 @@ protected:
     // be scripted before OpenScripted.
     enginetest::ScriptedCodecFilter* AddCodec();
     enginetest::ScriptedGraph* OpenScripted();
-    // A real clip of tests/media built into the record; the open's answer.
+    // A real clip of tests/media opened by the library: S_OK, or E_FAIL when "New file" failed.
     HRESULT OpenClip(const char* clip);
+    // "New file %0" with `path`: true when it opened a graph. The host calls it made are forgotten.
+    bool NewFile(const std::string& path);
 
     int Redraws() const;
     bool WindowShown() const;
@@ -70,10 +73,7 @@ protected:
     mfx::Instance* object = nullptr;
 
 private:
-    void GiveWindow();
-
     bool comReady = false;
-    HWND fixtureWindow = nullptr;   // made by the fixture when creation made none
     HWND removedWindow = nullptr;
     enginetest::ScriptedGraph* scripted = nullptr;  // the test's reference
     enginetest::ScriptedCodecFilter* codec = nullptr;
