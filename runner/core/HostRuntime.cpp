@@ -133,7 +133,9 @@ Instance* HostRuntime::CreateObject(ExtensionLibrary& library, const void* editD
     instance->library = &library;
     instance->editData.assign(static_cast<const uint8_t*>(editData),
                               static_cast<const uint8_t*>(editData) + editSize);
-    DWORD size = library.getRunObjectDataSize(&runHeader(), instance->editData.data());
+    // The caller's own block goes to the library, as the host hands over its stored record: a test
+    // can put it against a guard page.
+    DWORD size = library.getRunObjectDataSize(&runHeader(), const_cast<void*>(editData));
     instance->recordSize = std::max<std::size_t>(size, HOST_OBJECT_PART_SIZE);
     instance->record = static_cast<uint8_t*>(std::calloc(1, instance->recordSize));
     instance->fixedValue = AllocateSlot(instance->record);
@@ -146,7 +148,7 @@ Instance* HostRuntime::CreateObject(ExtensionLibrary& library, const void* editD
     objects_.push_back(instance);
 
     uint8_t creation[64] = {};
-    LRESULT result = library.createRunObject(instance->record, instance->editData.data(), creation);
+    LRESULT result = library.createRunObject(instance->record, const_cast<void*>(editData), creation);
     instance->created = true;
     if (answer) *answer = result;
     return instance;
