@@ -70,8 +70,11 @@ int64_t ToInteger(const json& j, const std::string& path, int64_t min, int64_t m
     double d = j.get<double>();
     if (!std::isfinite(d) || d != std::floor(d)) Fail(path, "expected a whole number");
     if (d < static_cast<double>(min) || d > static_cast<double>(max)) {
-        Fail(path, "out of range: " + std::to_string(static_cast<long long>(d)) + " is not within " +
-                       std::to_string(min) + " to " + std::to_string(max));
+        // Printed from the double: a value beyond 64 bits has no integer to convert to.
+        char value[400];
+        std::snprintf(value, sizeof(value), "%.0f", d);
+        Fail(path, "out of range: " + std::string(value) + " is not within " + std::to_string(min) +
+                       " to " + std::to_string(max));
     }
     return static_cast<int64_t>(d);
 }

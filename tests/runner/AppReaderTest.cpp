@@ -179,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"not an object", "[1, 2]", "/", "expected an object"},
         BadCase{"unknown top-level key", "{\"objcts\": []}", "/objcts", "unknown key \"objcts\""},
         BadCase{"frame too small", "{\"frame\": {\"width\": 3}}", "/frame/width", "out of range"},
+        BadCase{"a whole number beyond 64 bits", "{\"frame\": {\"width\": 3e73}}", "/frame/width",
+                "out of range: 3000000000000000"},
         BadCase{"bad colour", "{\"frame\": {\"background\": \"#12345\"}}", "/frame/background", "expected a colour"},
         BadCase{"colour channel out of range", "{\"frame\": {\"background\": [1, 2, 300]}}", "/frame/background/2", "out of range"},
         BadCase{"missing background picture", "{\"frame\": {\"background\": {\"picture\": \"nope.png\"}}}",
