@@ -84,22 +84,15 @@ int main() {
     struct Case {
         const char* file;
         const char* scenario;
-        double cpuLimit;        // share of one core
-        const char* d3dConfig;  // Wine's Direct3D settings for the child, or null for its defaults
+        double cpuLimit;  // share of one core
     };
-    // Wine's video renderer draws through its Direct3D layer, whose command thread spins while it
-    // waits for work: most of a core that the same renderer does not cost on Windows. The busy run
-    // is shown both ways; "csmt=0x0" draws on the caller's thread instead, without the spinning.
     const Case cases[] = {
-        {"busy.json", "busy 640x480: clip + full-width blur 4+4", 1.0 / 3.0, nullptr},
-        {"busy.json", "busy 640x480, Wine renderer thread off (csmt=0)", 1.0 / 3.0, "csmt=0x0"},
-        {"still.json", "still 640x480: nothing redisplays", 0.02, nullptr},
+        {"busy.json", "busy 640x480: clip + full-width blur 4+4", 1.0 / 3.0},
+        {"still.json", "still 640x480: nothing redisplays", 0.02},
     };
     int failures = 0;
     for (const Case& c : cases) {
-        SetEnvironmentVariableA("WINE_D3D_CONFIG", c.d3dConfig);
         LoopFigures f = RunApplication(apps + c.file);
-        SetEnvironmentVariableA("WINE_D3D_CONFIG", nullptr);
         if (!f.ok) {
             std::fprintf(stderr, "bench: %s gave no summary:\n%s\n", c.file, f.output.c_str());
             ++failures;
