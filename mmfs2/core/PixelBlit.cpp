@@ -1,5 +1,6 @@
 #include "PixelBlit.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -141,8 +142,54 @@ void FillRect(const PixelView& view, int x, int y, int width, int height, Colour
         for (int col = x0; col < x1; ++col) WriteColour(view, col, row, colour);
 }
 
+namespace {
+
+// Cuts the segment to the box one pixel around the surface (Liang-Barsky), so that a line between
+// far-away points costs steps only where it can be seen. A segment inside the box is left exactly as
+// it is. Answers false when nothing of it reaches the box.
+bool ClipSegment(double box[4], double& x1, double& y1, double& x2, double& y2) {
+    double dx = x2 - x1, dy = y2 - y1;
+    double p[4] = {-dx, dx, -dy, dy};
+    double q[4] = {x1 - box[0], box[2] - x1, y1 - box[1], box[3] - y1};
+    double enter = 0.0, leave = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (t > enter) enter = t;
+        } else if (t < leave) {
+            leave = t;
+        }
+    }
+    if (enter > leave) return false;
+    double ox = x1, oy = y1;
+    x1 = ox + enter * dx;
+    y1 = oy + enter * dy;
+    x2 = ox + leave * dx;
+    y2 = oy + leave * dy;
+    return true;
+}
+
+}  // namespace
+
 void DrawLine(const PixelView& view, int x1, int y1, int x2, int y2, Colour colour) {
     if (!view.valid()) return;
+    auto inBox = [&](int x, int y) {
+        return x >= -1 && y >= -1 && x <= view.width && y <= view.height;
+    };
+    if (!inBox(x1, y1) || !inBox(x2, y2)) {
+        double box[4] = {-1.0, -1.0, static_cast<double>(view.width),
+                         static_cast<double>(view.height)};
+        double fx1 = x1, fy1 = y1, fx2 = x2, fy2 = y2;
+        if (!ClipSegment(box, fx1, fy1, fx2, fy2)) return;
+        x1 = static_cast<int>(std::lround(fx1));
+        y1 = static_cast<int>(std::lround(fy1));
+        x2 = static_cast<int>(std::lround(fx2));
+        y2 = static_cast<int>(std::lround(fy2));
+    }
     int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
     int error = dx + dy;

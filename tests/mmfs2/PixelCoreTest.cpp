@@ -270,4 +270,17 @@ TEST(PixelCore, LineDrawsBothEndsAndSkipsWhatIsOutside) {
     }
 }
 
+// A line between points far outside the surface steps only across what can be seen: it ends at
+// once and draws the visible part (it used to walk every pixel between the ends).
+TEST(PixelCore, LineBetweenFarPointsEndsAndDrawsItsVisiblePart) {
+    Image img(16, 16, 4, 0, 3);
+    FillRect(img.view, 0, 0, 16, 16, 0);
+    DrawLine(img.view, -2000000000, -2000000000, 2000000000, 2000000000, 0x00FF00);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(0x00FF00u, ReadColour(img.view, i, i)) << i;
+    DrawLine(img.view, -2000000000, 40, 2000000000, 40, 0xFF0000);  // wholly below: nothing
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(x == y ? 0x00FF00u : 0u, ReadColour(img.view, x, y)) << x << "," << y;
+}
+
 }  // namespace
