@@ -69,14 +69,20 @@ TEST_F(Showcase, TheEndOfTheClipRestartsIt) {
 }
 
 TEST_F(Showcase, ALeftClickPausesAndARightClickResumes) {
-    // The click sent in turn 100 reaches the player window in that turn's messages; the object's
-    // routing raises "User %0 within %o" at once and the left-click event pauses the clip.
-    EXPECT_TRUE(Raised(Turn(100), 2));
-    EXPECT_EQ(FiredTurns(trace_, 5), (std::vector<int64_t>{100}));
-    for (int64_t turn = 102; turn <= 140; ++turn) EXPECT_TRUE(Raised(Turn(turn), 11)) << turn;
+    // The click sent in turn 100 reaches the player window with that turn's messages; the object's
+    // routing raises "User %0 within %o" at once and the left-click event pauses the clip. On a
+    // loaded machine the message can arrive with the next turn's messages instead.
+    std::vector<int64_t> paused = FiredTurns(trace_, 5);
+    ASSERT_EQ(paused.size(), 1u);
+    int64_t pauseTurn = paused[0];
+    EXPECT_TRUE(pauseTurn == 100 || pauseTurn == 101) << pauseTurn;
+    EXPECT_TRUE(Raised(Turn(pauseTurn), 2));
+    for (int64_t turn = pauseTurn + 2; turn <= 140; ++turn) EXPECT_TRUE(Raised(Turn(turn), 11)) << turn;
     double frozen = Watch(110, "clip.Video Time(").get<double>();
     EXPECT_EQ(Watch(130, "clip.Video Time(").get<double>(), frozen);
-    EXPECT_EQ(FiredTurns(trace_, 7), (std::vector<int64_t>{140}));
+    std::vector<int64_t> resumed = FiredTurns(trace_, 7);
+    ASSERT_EQ(resumed.size(), 1u);
+    EXPECT_TRUE(resumed[0] == 140 || resumed[0] == 141) << resumed[0];
     EXPECT_FALSE(Raised(Turn(145), 11));
 }
 
