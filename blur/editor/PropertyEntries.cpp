@@ -19,9 +19,11 @@ struct MaskValueWords {
 };
 static_assert(sizeof(MaskValueWords) == 4);
 
+// The most negative count has no positive twin in 32 bits: it stands for the largest count.
 uint32_t Magnitude(uint32_t value) {
     int32_t v = static_cast<int32_t>(value);
-    return v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    if (v == INT32_MIN) return INT32_MAX;
+    return static_cast<uint32_t>(v < 0 ? -v : v);
 }
 
 LPARAM CallHost(HostEnvironment* environment, void* editData, int function, LPARAM a, LPARAM b, LPARAM c) {

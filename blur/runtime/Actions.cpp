@@ -2,6 +2,7 @@
 // their parameter from the host's get-parameter callback instead.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "HostRecords.h"
@@ -18,7 +19,11 @@ bool NextParameter(BlurRunData* record, int32_t& value) {
     return true;
 }
 
-int32_t Magnitude(int32_t v) { return v < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(v)) : v; }
+// The most negative count has no positive twin in 32 bits: it stands for the largest count.
+int32_t Magnitude(int32_t v) {
+    if (v == INT32_MIN) return INT32_MAX;
+    return v < 0 ? -v : v;
+}
 
 void RequestDisplay(BlurRunData* record) { record->header.redisplayRequest = 1; }
 

@@ -6,5 +6,6 @@
 // result and copy hold the same width x height picture. Each pass blends copy onto result shifted by
 // one pixel (up on even passes, down on odd ones: the directions alternate so that the blur stays
 // centred) and copies the result back. All blurY vertical passes run before the blurX horizontal
-// ones; a count of 0 or less makes none. result holds the blurred picture afterwards.
+// ones; a count of 0 or less makes none. Counts larger than any that can still change the picture
+// end early with the same result. result holds the blurred picture afterwards.
 void RunBlurPasses(Surface& result, Surface& copy, int width, int height, int blurX, int blurY);

@@ -1,5 +1,9 @@
 // DisplayRunObject blurs what lies under the object's rectangle in the frame's surface, and nothing
 // outside it.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 #include "BlurHost.h"
 
 namespace blurtest {
@@ -97,6 +101,65 @@ TEST_P(Display, TwoHorizontalPassesWeighTheSameAcross) {
         EXPECT_EQ(Mix(Background(X, y), 3, Background(X + 1, y), 1, 0, 0), frame().Pixel(X, y));
     }
     ExpectOutsideUntouched(frame());
+}
+
+// The passes in integer arithmetic, channel by channel: each takes the truncated mean with the
+// neighbour at offset d where it lies inside the rectangle.
+using Channels = std::vector<std::array<int, 3>>;
+
+Channels Under(int w, int h) {
+    Channels c(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            COLORREF p = Background(X + x, Y + y);
+            c[y * w + x] = {R(p), G(p), B(p)};
+        }
+    return c;
+}
+
+void ModelPasses(Channels& c, int w, int h, int64_t count, bool vertical) {
+    for (int64_t i = 0; i < count; ++i) {
+        const int d = i % 2 == 0 ? -1 : 1;
+        const Channels before = c;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int nx = vertical ? x : x + d, ny = vertical ? y + d : y;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                for (int k = 0; k < 3; ++k) c[y * w + x][k] = (before[y * w + x][k] + before[ny * w + nx][k]) >> 1;
+            }
+    }
+}
+
+// Counts far beyond any the editor offers. The model runs at most MODEL_PASSES of them; where a count
+// is larger, the model's picture must already be one that no further pass changes.
+TEST_P(Display, HugeCountsEndWithThePictureTheirPassesMake) {
+    constexpr int64_t MODEL_PASSES = 20000;
+    struct Case { int32_t blurX, blurY; };
+    const Case cases[] = {{65, 0}, {0, 2001}, {2001, 3001}, {INT32_MAX, 0}, {0, INT32_MAX},
+                          {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {-1, 70}};
+    for (const Case& c : cases) {
+        Show(c.blurX, c.blurY);
+        Channels model = Under(W, H);
+        ModelPasses(model, W, H, std::min<int64_t>(std::max(c.blurY, 0), MODEL_PASSES), true);
+        if (c.blurY > MODEL_PASSES) {
+            Channels still = model;
+            ModelPasses(still, W, H, 2, true);
+            ASSERT_EQ(model, still) << "the model has not settled after " << MODEL_PASSES << " passes";
+        }
+        ModelPasses(model, W, H, std::min<int64_t>(std::max(c.blurX, 0), MODEL_PASSES), false);
+        if (c.blurX > MODEL_PASSES) {
+            Channels still = model;
+            ModelPasses(still, W, H, 2, false);
+            ASSERT_EQ(model, still) << "the model has not settled after " << MODEL_PASSES << " passes";
+        }
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const auto& m = model[y * W + x];
+                ASSERT_EQ(RGB(m[0], m[1], m[2]), frame().Pixel(X + x, Y + y))
+                    << c.blurX << " x " << c.blurY << " passes, at " << x << "," << y;
+            }
+        ExpectOutsideUntouched(frame());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, Display, testing::Values(32, 24));

@@ -7,32 +7,13 @@
 #include <cstring>
 #include <random>
 
+#include "GuardedBlock.h"
 #include "VideoHost.h"
 
 namespace {
 
 using videohost::RecordOf;
 using videohost::VideoHost;
-
-// size bytes that end where an inaccessible page begins.
-class GuardedBlock {
-public:
-    explicit GuardedBlock(std::size_t size) : size_(size) {
-        SYSTEM_INFO info;
-        GetSystemInfo(&info);
-        page_ = info.dwPageSize;
-        base_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, 2 * page_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-        DWORD old = 0;
-        VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &old);
-    }
-    ~GuardedBlock() { VirtualFree(base_, 0, MEM_RELEASE); }
-    uint8_t* data() { return base_ + page_ - size_; }
-
-private:
-    std::size_t size_;
-    DWORD page_ = 0;
-    uint8_t* base_ = nullptr;
-};
 
 TEST(BadRecords, VideoSetupRecordsAreReadInsideTheirBytes) {
     VideoHost video;
