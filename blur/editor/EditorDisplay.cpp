@@ -29,7 +29,7 @@ extern "C" void MFX_CALL EditorDisplay(HostEnvironment* environment, void*, void
     Surface* screen = WindowSurface(environment->editorWindowId, 0);
     if (!screen) return;
     const int x = rect->left, y = rect->top;
-    const int w = rect->right - rect->left, h = rect->bottom - rect->top;
+    const int w = RectangleExtent(rect->left, rect->right), h = RectangleExtent(rect->top, rect->bottom);
 
     Surface icon, result, copy;
     icon.Create(4, 4, screen);

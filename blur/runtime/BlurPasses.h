@@ -1,7 +1,16 @@
 // The averaging passes shared by the run-time display and the editor's preview.
 #pragma once
 
+#include <cstdint>
+
 #include "Surface.h"
+
+// A rectangle's width or height without overflow: a span beyond 32 bits (an action may set any size)
+// comes out as the largest or most negative value, of which no work surface can be made.
+inline int RectangleExtent(LONG from, LONG to) {
+    const int64_t span = static_cast<int64_t>(to) - from;
+    return span > INT32_MAX ? INT32_MAX : span < INT32_MIN ? INT32_MIN : static_cast<int>(span);
+}
 
 // result and copy hold the same width x height picture. Each pass blends copy onto result shifted by
 // one pixel (up on even passes, down on odd ones: the directions alternate so that the blur stays

@@ -125,7 +125,7 @@ int16_t MFX_CALL DisplayRunObject(BlurRunData* record) {
     if (!screen) return 0;
     const RECT& zone = record->header.displayRect;
     const int left = zone.left, top = zone.top;
-    const int w = zone.right - zone.left, h = zone.bottom - zone.top;
+    const int w = RectangleExtent(zone.left, zone.right), h = RectangleExtent(zone.top, zone.bottom);
 
     const bool masked = record->maskEnabled != 0;
     double fx = 0, fy = 0;

@@ -194,6 +194,9 @@ TEST_F(Properties, ValuesComeInAsAbsoluteCountsAndMaskWords) {
     Set(PropBlurY, number);
     EXPECT_EQ(9, e.blurY);
     EXPECT_EQ(7, e.blurX);
+    number->first = 0x80000000u;  // the most negative count has no positive twin: the largest
+    Set(PropBlurY, number);
+    EXPECT_EQ(INT32_MAX, e.blurY);
     Set(PropMask, number);  // a number is no mask value
     EXPECT_EQ(0, e.maskImage);
 

@@ -40,10 +40,12 @@ LRESULT MFX_CALL ConditionAtEnd(void* record, LPARAM, LPARAM) {
 }
 
 // A click counts once, for the first event of the loop in which it was recorded that asks for it.
+// Only a recorded click matches: the negative markers for "none yet" and "consumed" are no click
+// type, whatever number an event asks for.
 LRESULT MFX_CALL ConditionUserClick(void* record, LPARAM param1, LPARAM) {
     VideoRunData& r = RecordOf(record);
     RunHeader* rh = r.header.runHeader;
-    if (!rh) return 0;
+    if (!rh || r.rvidClickCode < 0) return 0;
     if (static_cast<LPARAM>(r.rvidClickCode) != param1 || r.rvidClickLoop != rh->eventLoopCounter) return 0;
     r.rvidClickCode = CLICK_CONSUMED;
     return 1;
