@@ -35,6 +35,10 @@ void RegisterFrameClass() {
     RegisterClassExA(&wc);
 }
 
+LONG Wrapped(LONG a, int32_t b) {
+    return static_cast<LONG>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 // The host's version value: build 249 of version 0x0201, which passes the objects' version tests.
 DWORD MFX_CALL DefaultVersion() { return (0x0201u << 16) | 249u; }
 
@@ -137,7 +141,12 @@ Instance* HostRuntime::CreateObject(ExtensionLibrary& library, const void* editD
     // can put it against a guard page.
     DWORD size = library.getRunObjectDataSize(&runHeader(), const_cast<void*>(editData));
     instance->recordSize = std::max<std::size_t>(size, HOST_OBJECT_PART_SIZE);
-    instance->record = static_cast<uint8_t*>(std::calloc(1, instance->recordSize));
+    if (allocateRecord) {
+        instance->record = allocateRecord(instance->recordSize);
+        instance->freeRecord = freeRecord;
+    } else {
+        instance->record = static_cast<uint8_t*>(std::calloc(1, instance->recordSize));
+    }
     instance->fixedValue = AllocateSlot(instance->record);
     ObjectHeader& header = instance->header();
     header.number = static_cast<int16_t>(instance->fixedValue & 0xFFFF);
@@ -185,7 +194,11 @@ void HostRuntime::DestroyObject(Instance* instance) {
     }
     Unsubclass(*instance);
     ReleaseSlot(instance->fixedValue);
-    std::free(instance->record);
+    if (instance->freeRecord) {
+        instance->freeRecord(instance->record);
+    } else {
+        std::free(instance->record);
+    }
     delete instance;
 }
 
@@ -206,8 +219,9 @@ void HostRuntime::Display(Instance& instance) {
     RunHeader& rh = runHeader();
     header.displayRect.left = header.x - rh.displayOriginX;
     header.displayRect.top = header.y - rh.displayOriginY;
-    header.displayRect.right = header.displayRect.left + header.width;
-    header.displayRect.bottom = header.displayRect.top + header.height;
+    // In the 32 bits the host adds in: an object may be given any size, and the sum wraps.
+    header.displayRect.right = Wrapped(header.displayRect.left, header.width);
+    header.displayRect.bottom = Wrapped(header.displayRect.top, header.height);
     instance.library->displayRunObject(instance.record);
 }
 

@@ -46,6 +46,7 @@ struct Instance {
     int32_t fixedValue = 0;
     bool created = false;
     bool redrawRequested = false;
+    std::function<void(uint8_t*)> freeRecord;  // how the record goes back, when not with free
     SubclassRoutine subclass = nullptr;
     HWND subclassedWindow = nullptr;
     WNDPROC previousWindowProc = nullptr;
@@ -98,6 +99,11 @@ public:
     LRESULT CallAction(Instance& instance, int code, LPARAM p1 = 0, LPARAM p2 = 0);
     LRESULT CallExpression(Instance& instance, int code, LPARAM p1 = 0);
     std::deque<LPARAM> parameters;  // answers of the get-parameter callback, in order
+
+    // Where instance records of library objects come from, when set: size bytes, zero-filled, given
+    // back through freeRecord after DestroyRunObject. Tests put records against a guard page.
+    std::function<uint8_t*(std::size_t size)> allocateRecord;
+    std::function<void(uint8_t* record)> freeRecord;
 
     // Every callback call, in order, for tests to assert on.
     std::vector<CallbackCall> calls;

@@ -3,9 +3,11 @@
 // sizes, unknown option bits, random bytes. A read past the record ends the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "GuardedBlock.h"
 #include "VideoHost.h"
@@ -36,8 +38,10 @@ TEST(BadRecords, VideoSetupRecordsAreReadInsideTheirBytes) {
         if (round % 3 == 0) edit.edWidth = sizes[random() % 5];
         if (round % 4 == 0) edit.edHeight = sizes[random() % 5];
         edit.edOptions &= static_cast<uint16_t>(~VOPT_DEFAULT_SIZE);  // keeps the given sizes
+        const std::vector<uint8_t> stored(bytes, bytes + sizeof(VideoEditData));
         LRESULT answer = 99;
         mfx::Instance* object = video.host.CreateObject(*video.library, bytes, sizeof(VideoEditData), 0, 0, &answer);
+        EXPECT_TRUE(std::equal(stored.begin(), stored.end(), bytes)) << "creation wrote into the setup record";
         VideoRunData& r = RecordOf(object);
         EXPECT_TRUE(answer == 0 || answer == -1) << answer;
         const std::size_t length = strnlen(r.rvidFileName, sizeof(r.rvidFileName));
