@@ -1,10 +1,10 @@
 // Parameters that an author's events, or a damaged application file, can hand the video object's
 // routines: whole numbers at the edges of 16 and 32 bits, texts that are missing, empty, too long or
 // end against an inaccessible page. Every action that takes a parameter is called with each, through
-// the host's action table, on an object playing a real clip and on one without media: the record
-// must then be exactly what the action documents, nothing else changed, and the object must still
-// play afterwards. Conditions and expressions that ignore their parameters must answer the same
-// whatever they are given.
+// the host's action table, on an object playing a real clip, on one without media and on one that
+// has lost its player window: the record must then be exactly what the action documents, nothing
+// else changed, and the object must still play afterwards. Conditions and expressions that ignore
+// their parameters must answer the same whatever they are given.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -49,15 +49,22 @@ struct ActionCase {
 
 void Nothing(VideoRunData&, int32_t, int32_t) {}
 
+// The size and position actions report a missing player window and do nothing else.
+bool WindowOrError(VideoRunData& e) {
+    if (!e.rvidHWnd) e.rvidLastError = -1;
+    return e.rvidHWnd != nullptr;
+}
+
 std::vector<ActionCase> ActionCases() {
     return {
         {5, "Play %0 frames", Nothing},
         {29, "Set Postprocessing level", Nothing},
         {12, "Goto frame",
-         [](VideoRunData& e, int32_t, int32_t) { if (e.pMC) e.header.redisplayRequest = 1; }, true},
+         [](VideoRunData& e, int32_t, int32_t) { if (e.rvidHWnd && e.pMC) e.header.redisplayRequest = 1; }, true},
         {13, "Goto time", Nothing, true},
         {14, "Set size",
          [](VideoRunData& e, int32_t v, int32_t w) {
+             if (!WindowOrError(e)) return;
              if (v >= 0) e.header.width = LowSigned16(v);
              if (w >= 0) e.header.height = LowSigned16(w);
              e.rvidLastError = 0;
@@ -65,12 +72,14 @@ std::vector<ActionCase> ActionCases() {
          }},
         {15, "Set horizontal size",
          [](VideoRunData& e, int32_t v, int32_t) {
+             if (!WindowOrError(e)) return;
              e.header.width = LowSigned16(v);
              e.rvidLastError = 0;
              e.header.redisplayRequest = 1;
          }},
         {16, "Set vertical size",
          [](VideoRunData& e, int32_t v, int32_t) {
+             if (!WindowOrError(e)) return;
              e.header.height = LowSigned16(v);
              e.rvidLastError = 0;
              e.header.redisplayRequest = 1;
@@ -86,22 +95,24 @@ std::vector<ActionCase> ActionCases() {
         {32, "Set DIVX Saturation", Nothing},
         {27, "Set Background color",
          [](VideoRunData& e, int32_t v, int32_t) {
-             e.rvidBackColor = v;
-             e.rvidLastError = 0;
+             e.rvidBackColor = v;  // kept even without a window
+             if (e.rvidHWnd) e.rvidLastError = 0;
          }},
         {33, "Set horizontal position",
          [](VideoRunData& e, int32_t v, int32_t) {
+             if (!WindowOrError(e)) return;
              e.header.x = LowSigned16(v);
              e.rvidLastError = 0;
          }},
         {34, "Set vertical position",
          [](VideoRunData& e, int32_t v, int32_t) {
+             if (!WindowOrError(e)) return;
              e.header.y = LowSigned16(v);
              e.rvidLastError = 0;
          }},
         {35, "Set Volume",
          [](VideoRunData& e, int32_t v, int32_t) {
-             if (e.pBA) e.rvidVolume = v; else e.rvidLastError = -1;
+             if (e.rvidHWnd && e.pBA) e.rvidVolume = v; else e.rvidLastError = -1;
          }},
     };
 }
@@ -204,7 +215,7 @@ protected:
     }
 
     // Key texts: cut to the 19 characters the field holds, a missing text changing nothing, a text
-    // read no further than its terminator.
+    // read no further than its terminator. "GetIndioKey$(" then answers the stored text.
     int RunKeyTexts() {
         struct TextCase { const char* what; std::string text; bool present; };
         const TextCase cases[] = {{"missing", "", false},
@@ -221,7 +232,7 @@ protected:
             std::memcpy(block.data(), c.text.c_str(), c.text.size() + 1);
             const char* text = c.present ? reinterpret_cast<const char*>(block.data()) : nullptr;
             VideoRunData expected = rd();
-            if (c.present) {
+            if (c.present && expected.rvidHWnd) {  // without a window the action does nothing
                 const std::size_t kept = std::min<std::size_t>(c.text.size(), VIDEO_KEY_TEXT_SIZE - 1);
                 std::memcpy(expected.rvidIndioKey, c.text.data(), kept);
                 expected.rvidIndioKey[kept] = '\0';
@@ -264,6 +275,15 @@ TEST_F(VideoBadParameters, OnAnObjectWithoutMedia) {
     // The same object opens and plays a file afterwards.
     OpenClipFromGuardedName();
     ExpectPlays();
+}
+
+TEST_F(VideoBadParameters, OnAnObjectThatHasLostItsWindow) {
+    RemoveWindow();
+    int clicks = RunClickTypes();
+    int actions = RunActionTable();
+    int ignored = RunIgnoredParameters();
+    int texts = RunKeyTexts();
+    Report("without a window", actions, ignored, clicks, texts);
 }
 
 TEST_F(VideoBadParameters, OnAnObjectWithARealClip) {
