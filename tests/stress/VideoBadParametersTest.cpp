@@ -246,6 +246,30 @@ protected:
         return calls;
     }
 
+    // "New file %0" with names that are no file, each ending against an inaccessible page: the
+    // object keeps its file, says why, and lets the application go on.
+    int RunFileNames() {
+        const std::string folder = mfxtest::MediaPath("");
+        struct NameCase { const char* what; std::string name; int16_t error; };
+        const NameCase cases[] = {{"empty", "", 8},
+                                  {"259 characters", folder + std::string(259 - folder.size(), 'n'), 1},
+                                  {"260 characters", folder + std::string(260 - folder.size(), 'n'), 1},
+                                  {"4000 characters", std::string(4000, 'n'), 1}};
+        int calls = 0;
+        for (const NameCase& c : cases) {
+            GuardedBlock block(c.name.size() + 1);
+            std::memcpy(block.data(), c.name.c_str(), c.name.size() + 1);
+            const std::string before = rd().rvidFileName;
+            Action(NEW_FILE, reinterpret_cast<LPARAM>(block.data()));
+            EXPECT_EQ(rd().rvidLastError, c.error) << c.what;
+            EXPECT_EQ(before, rd().rvidFileName) << c.what;
+            EXPECT_EQ(runtime->pauseDepth(), 0) << c.what << ": the application was left paused";
+            if (rd().pMC) rd().pMC->Pause();
+            ++calls;
+        }
+        return calls;
+    }
+
     // "New file %0" with the clip's name ending against an inaccessible page.
     void OpenClipFromGuardedName() {
         const std::string path = mfxtest::MediaPath("video_only_320x240.avi");
@@ -259,10 +283,10 @@ protected:
         rd().header.redisplayRequest = 0;
     }
 
-    void Report(const char* object, int actions, int ignored, int clicks, int texts) {
+    void Report(const char* object, int actions, int ignored, int clicks, int texts, int names) {
         std::printf("[ figures ] video object %s: %d action calls with extreme numbers, %d condition and "
-                    "expression calls with ignored parameters, %d click types, %d key texts\n",
-                    object, actions, ignored, clicks, texts);
+                    "expression calls with ignored parameters, %d click types, %d key texts, %d file names\n",
+                    object, actions, ignored, clicks, texts, names);
     }
 };
 
@@ -271,7 +295,8 @@ TEST_F(VideoBadParameters, OnAnObjectWithoutMedia) {
     int actions = RunActionTable();
     int ignored = RunIgnoredParameters();
     int texts = RunKeyTexts();
-    Report("without media", actions, ignored, clicks, texts);
+    int names = RunFileNames();
+    Report("without media", actions, ignored, clicks, texts, names);
     // The same object opens and plays a file afterwards.
     OpenClipFromGuardedName();
     ExpectPlays();
@@ -283,7 +308,7 @@ TEST_F(VideoBadParameters, OnAnObjectThatHasLostItsWindow) {
     int actions = RunActionTable();
     int ignored = RunIgnoredParameters();
     int texts = RunKeyTexts();
-    Report("without a window", actions, ignored, clicks, texts);
+    Report("without a window", actions, ignored, clicks, texts, 0);
 }
 
 TEST_F(VideoBadParameters, OnAnObjectWithARealClip) {
@@ -294,7 +319,8 @@ TEST_F(VideoBadParameters, OnAnObjectWithARealClip) {
     Action(GOTO_START);  // cued: the position routines answer the same from one call to the next
     int ignored = RunIgnoredParameters();
     int texts = RunKeyTexts();
-    Report("with a clip", actions, ignored, clicks, texts);
+    int names = RunFileNames();
+    Report("with a clip", actions, ignored, clicks, texts, names);
     ExpectPlays();
 }
 
