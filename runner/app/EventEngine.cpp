@@ -241,6 +241,7 @@ void EventEngine::Perform(const Action& a) {
     for (std::size_t i = 0; i < a.parameters.size(); ++i) host.parameters.push_back(p[i]);
     host.CallAction(*instance, a.code, p[0], p[1]);
     host.parameters.clear();
+    ++actionsRun_[{a.object, a.code}];
 }
 
 }  // namespace mfx::app

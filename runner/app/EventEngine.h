@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "AppModel.h"
@@ -48,6 +50,9 @@ public:
     // An object's expression, read as its flags word says.
     Value EvaluateExpression(const ExpressionRef& expression, bool* ok);
 
+    // How often each object action was called so far, by (object index, action code).
+    const std::map<std::pair<int, int>, int64_t>& actionsRun() const { return actionsRun_; }
+
 private:
     bool Evaluate(const Event& event);
     bool Test(const Condition& condition);
@@ -59,6 +64,7 @@ private:
 
     const Application& app_;
     EventContext& context_;
+    std::map<std::pair<int, int>, int64_t> actionsRun_;
     int depth_ = 0;  // nesting of immediate evaluations (an action may make an object raise again)
 };
 

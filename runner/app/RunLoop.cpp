@@ -37,6 +37,7 @@ RunResult RunLoop(AppEngine& engine, const RunLimits& limits) {
         if (limits.turns && engine.turns() >= *limits.turns) break;
         if (limits.seconds && Seconds() - start >= *limits.seconds) break;
         engine.Turn();
+        if (limits.afterTurn) limits.afterTurn();
         if (engine.ended()) {
             result.endedByApplication = true;
             break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "AppEngine.h"
@@ -13,6 +14,7 @@ struct RunLimits {
     int rate = 50;                   // turns per second
     std::optional<int64_t> turns;    // stop after this many turns
     std::optional<double> seconds;   // stop after this long
+    std::function<void()> afterTurn;  // called after each turn, before the wait for the next
 };
 
 struct RunResult {

@@ -9,9 +9,11 @@ namespace mfx {
 const char USAGE[] =
     "usage:\n"
     "  mfxrun APP.json [--turns N] [--seconds S] [--snapshot DIR] [--snapshot-every N]\n"
-    "                  [--trace FILE] [--hidden]\n"
+    "                  [--trace FILE] [--hidden] [--figures N]\n"
     "      runs the application; pictures go to DIR, one trace line per loop turn to FILE;\n"
-    "      --hidden keeps the frame window off the screen (then there are no pictures)\n"
+    "      --hidden keeps the frame window off the screen (then there are no pictures);\n"
+    "      --figures prints every N turns and at the end what the process holds (windows,\n"
+    "      graphs, private memory, handles) and what of it grew\n"
     "  mfxrun --check APP.json\n"
     "      reads and checks the application file only\n"
     "  mfxrun --edit APP.json OBJECT --snapshot FILE.png\n"
@@ -61,15 +63,17 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
             if (!value(&out->snapshot)) return false;
         } else if (a == "--trace") {
             if (!value(&out->trace)) return false;
-        } else if (a == "--turns" || a == "--snapshot-every") {
+        } else if (a == "--turns" || a == "--snapshot-every" || a == "--figures") {
             if (!value(&v)) return false;
+            const int64_t least = a == "--snapshot-every" ? 0 : 1;
             int64_t n = 0;
-            if (!ToInteger(v, a == "--turns" ? 1 : 0, &n) || n > 100000000) {
-                *error = a + " takes a whole number" + (a == "--turns" ? " of 1 or more" : " of 0 or more") +
+            if (!ToInteger(v, least, &n) || n > 100000000) {
+                *error = a + " takes a whole number" + (least ? " of 1 or more" : " of 0 or more") +
                          ", not \"" + v + "\"";
                 return false;
             }
             if (a == "--turns") out->turns = n;
+            else if (a == "--figures") out->figuresEvery = static_cast<int>(n);
             else out->snapshotEvery = static_cast<int>(n);
         } else if (a == "--seconds") {
             if (!value(&v)) return false;

@@ -19,6 +19,7 @@ struct CommandLine {
     std::optional<int64_t> turns;
     std::optional<double> seconds;
     bool hidden = false;
+    int figuresEvery = 0;      // 0: no figures
 };
 
 // False with the reason for a command line that does not make sense.

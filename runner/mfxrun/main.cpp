@@ -9,6 +9,7 @@
 #include "AppReader.h"
 #include "CommandLine.h"
 #include "EditorPreview.h"
+#include "FiguresReport.h"
 #include "InfoReport.h"
 #include "ObjectCatalog.h"
 #include "RunLoop.h"
@@ -128,9 +129,12 @@ int Run(const mfx::CommandLine& command) {
         std::fprintf(stderr, "mfxrun: %s: %s\n", engine.app().file.c_str(), error.c_str());
         return EXIT_RUN_FAILED;
     }
+    mfx::FiguresReport figures(engine, command.figuresEvery);
+    if (command.figuresEvery > 0) limits.afterTurn = [&figures] { figures.AfterTurn(); };
     mfx::app::RunResult result = mfx::app::RunLoop(engine, limits);
     engine.Finish();
     PrintSummary(engine, result, command);
+    if (command.figuresEvery > 0) figures.AtEnd();
     std::fflush(stdout);
     return engine.errors().empty() ? EXIT_OK : EXIT_RUN_FAILED;
 }

@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Flickbox.mfx", "not the blur object's library"}},
         ExitCase{"no_arguments", "", {"$NONE"}, 2, {"no application file given", "usage:"}},
         ExitCase{"bad_turns", "{}", {"--turns", "many"}, 2, {"--turns takes a whole number"}},
+        ExitCase{"figures_never", "{}", {"--figures", "0"}, 2, {"--figures takes a whole number of 1 or more"}},
         ExitCase{"unknown_option", "{}", {"--fast"}, 2, {"unknown option --fast"}},
         ExitCase{"hidden_pictures", "{}", {"$APP", "--hidden", "--snapshot", "pictures"}, 2,
                  {"--hidden and --snapshot do not go together"}},

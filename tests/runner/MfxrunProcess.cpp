@@ -53,7 +53,7 @@ void RemoveTree(const std::string& dir) {
 
 }  // namespace
 
-ProcessResult RunMfxrun(const std::vector<std::string>& args, unsigned timeoutMs) {
+ProcessResult RunMfxrun(const std::vector<std::string>& args, unsigned timeoutMs, const std::string& workingDir) {
     static int counter = 0;
     std::string base = ProgramDir() + "\\mfxrun-child-" + std::to_string(GetCurrentProcessId()) + "-" +
                        std::to_string(++counter);
@@ -72,7 +72,8 @@ ProcessResult RunMfxrun(const std::vector<std::string>& args, unsigned timeoutMs
     ProcessResult result;
     std::vector<char> line(command.begin(), command.end());
     line.push_back(0);
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, ProgramDir().c_str(), &si, &pi)) {
+    const std::string folder = workingDir.empty() ? ProgramDir() : workingDir;
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &si, &pi)) {
         if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) {
             DWORD code = 0;
             GetExitCodeProcess(pi.hProcess, &code);

@@ -17,8 +17,10 @@ struct ProcessResult {
     std::string err;
 };
 
-// Runs build/bin/mfxrun.exe with the arguments (each quoted), waiting at most timeoutMs.
-ProcessResult RunMfxrun(const std::vector<std::string>& args, unsigned timeoutMs = 120000);
+// Runs build/bin/mfxrun.exe with the arguments (each quoted), waiting at most timeoutMs, in the
+// program folder or the given working folder.
+ProcessResult RunMfxrun(const std::vector<std::string>& args, unsigned timeoutMs = 120000,
+                        const std::string& workingDir = {});
 
 // A fresh, empty folder for one test process's outputs, under the program folder.
 std::string FreshOutputDir(const std::string& name);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "HostRuntime.h"
+#include "ProcessFigures.h"
 #include "TestPaths.h"
 #include "records/VideoEditData.h"
 #include "records/VideoRunData.h"
@@ -46,48 +47,9 @@ struct VideoHost {
     }
 };
 
-// Display names of this process's media graphs in the Running Object Table.
-inline std::vector<std::wstring> RegisteredGraphs() {
-    std::vector<std::wstring> names;
-    IRunningObjectTable* table = nullptr;
-    if (FAILED(GetRunningObjectTable(0, &table))) return names;
-    IEnumMoniker* monikers = nullptr;
-    IBindCtx* context = nullptr;
-    CreateBindCtx(0, &context);
-    if (SUCCEEDED(table->EnumRunning(&monikers))) {
-        wchar_t pid[16];
-        wsprintfW(pid, L"pid %08x", GetCurrentProcessId());
-        IMoniker* moniker = nullptr;
-        while (monikers->Next(1, &moniker, nullptr) == S_OK) {
-            LPOLESTR name = nullptr;
-            if (context && SUCCEEDED(moniker->GetDisplayName(context, nullptr, &name))) {
-                std::wstring text(name);
-                if (text.find(L"FilterGraph") != std::wstring::npos &&
-                    text.find(pid) != std::wstring::npos) {
-                    names.push_back(text);
-                }
-                CoTaskMemFree(name);
-            }
-            moniker->Release();
-        }
-        monikers->Release();
-    }
-    if (context) context->Release();
-    table->Release();
-    return names;
-}
-
-inline BOOL CALLBACK CountWindow(HWND, LPARAM counter) {
-    ++*reinterpret_cast<int*>(counter);
-    return TRUE;
-}
-
-// Every window below parent, at any depth.
-inline int CountChildWindows(HWND parent) {
-    int count = 0;
-    EnumChildWindows(parent, &CountWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
+// Counted where mfxrun.exe counts them too.
+using mfx::CountChildWindows;
+using mfx::RegisteredGraphs;
 
 // A quit message waiting for this thread (looked at without dispatching anything).
 inline bool QuitMessageWaiting() {

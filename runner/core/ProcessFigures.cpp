@@ -1,0 +1,141 @@
+#include "ProcessFigures.h"
+
+#include <objbase.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+namespace mfx {
+
+namespace {
+
+BOOL CALLBACK CountWindow(HWND, LPARAM counter) {
+    ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+// One handle in the system's list of handles (the information class SystemHandleInformation, 16).
+struct SystemHandleEntry {
+    ULONG ownerProcess;
+    BYTE objectType;
+    BYTE flags;
+    USHORT value;
+    void* object;
+    ACCESS_MASK access;
+};
+struct SystemHandleList {
+    ULONG count;
+    SystemHandleEntry entries[1];
+};
+
+// Wine answers 0 to GetProcessHandleCount but lists every process's handles: this one's, counted.
+DWORD HandlesInSystemList() {
+    using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
+    auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+    if (!query) return 0;
+    constexpr ULONG SYSTEM_HANDLE_INFORMATION = 16;
+    constexpr LONG INFO_LENGTH_MISMATCH = static_cast<LONG>(0xC0000004);
+    std::vector<unsigned char> buffer(64 * 1024);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        ULONG needed = 0;
+        LONG status = query(SYSTEM_HANDLE_INFORMATION, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+        if (status == INFO_LENGTH_MISMATCH) {
+            buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed + 4096));
+            continue;
+        }
+        if (status != 0 || buffer.size() < sizeof(ULONG)) return 0;
+        ULONG count = 0;
+        std::memcpy(&count, buffer.data(), sizeof(count));
+        const std::size_t first = offsetof(SystemHandleList, entries);
+        const std::size_t fits = (buffer.size() - first) / sizeof(SystemHandleEntry);
+        if (count > fits) count = static_cast<ULONG>(fits);
+        const auto* entries = reinterpret_cast<const SystemHandleEntry*>(buffer.data() + first);
+        DWORD mine = 0;
+        for (ULONG i = 0; i < count; ++i) mine += entries[i].ownerProcess == GetCurrentProcessId();
+        return mine;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int CountChildWindows(HWND parent) {
+    int count = 0;
+    if (parent) EnumChildWindows(parent, &CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+std::vector<std::wstring> RegisteredGraphs() {
+    std::vector<std::wstring> names;
+    IRunningObjectTable* table = nullptr;
+    if (FAILED(GetRunningObjectTable(0, &table))) return names;
+    IEnumMoniker* monikers = nullptr;
+    IBindCtx* context = nullptr;
+    CreateBindCtx(0, &context);
+    if (SUCCEEDED(table->EnumRunning(&monikers))) {
+        // A graph registers itself under a name that holds its process's id in this form.
+        wchar_t pid[16];
+        wsprintfW(pid, L"pid %08x", GetCurrentProcessId());
+        IMoniker* moniker = nullptr;
+        while (monikers->Next(1, &moniker, nullptr) == S_OK) {
+            LPOLESTR name = nullptr;
+            if (context && SUCCEEDED(moniker->GetDisplayName(context, nullptr, &name))) {
+                std::wstring text(name);
+                if (text.find(L"FilterGraph") != std::wstring::npos && text.find(pid) != std::wstring::npos) {
+                    names.push_back(text);
+                }
+                CoTaskMemFree(name);
+            }
+            moniker->Release();
+        }
+        monikers->Release();
+    }
+    if (context) context->Release();
+    table->Release();
+    return names;
+}
+
+std::size_t CommittedPrivateBytes() {
+    std::size_t total = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (const char* address = nullptr; VirtualQuery(address, &region, sizeof(region)) == sizeof(region);
+         address = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
+        if (region.RegionSize == 0) break;
+    }
+    return total;
+}
+
+ProcessFigures ProcessFigures::Take(HWND frameWindow) {
+    ProcessFigures f;
+    f.frameChildren = CountChildWindows(frameWindow);
+    f.graphsInTable = RegisteredGraphs().size();
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof(memory);
+    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                             sizeof(memory))) {
+        f.privateBytes = memory.PrivateUsage;
+    }
+    // Wine leaves PrivateUsage at 0.
+    if (f.privateBytes == 0) f.privateBytes = CommittedPrivateBytes();
+    if (!GetProcessHandleCount(GetCurrentProcess(), &f.handles) || f.handles == 0) f.handles = HandlesInSystemList();
+    f.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    f.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    return f;
+}
+
+std::string ProcessFigures::Describe() const {
+    char text[256];
+    std::snprintf(text, sizeof(text),
+                  "frame children %d, graphs in the table %zu, private bytes %zu, handles %lu, "
+                  "USER objects %lu, GDI objects %lu",
+                  frameChildren, graphsInTable, privateBytes, static_cast<unsigned long>(handles),
+                  static_cast<unsigned long>(userObjects), static_cast<unsigned long>(gdiObjects));
+    return text;
+}
+
+}  // namespace mfx

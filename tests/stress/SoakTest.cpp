@@ -1,0 +1,199 @@
+// mfxrun.exe on a long run of tests/stress/soak.json, which gives the video another file every ten
+// turns (good clips, a file that is no media, a missing file) and changes the blur every fifteen:
+// every file change answers as its file deserves to the end, the process exits cleanly, and between
+// figures taken in the same turn of the application's round nothing grew: child windows and graphs
+// in the table exactly, handles and private memory no more than Wine's own media graph keeps for
+// each file it opens (measured here, in this process, with the bare graph sequence).
+//
+// CI runs a bounded number of turns; MFX_SOAK_SECONDS=60 (or more) runs that long instead.
+#include <windows.h>
+#include <dshow.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MfxrunProcess.h"
+#include "ProcessFigures.h"
+#include "TestPaths.h"
+
+namespace {
+
+using mfx::ProcessFigures;
+using mfxtest::MediaPath;
+
+constexpr int FIGURES_EVERY = 240;  // a whole round of soak.json: its files and the blur's changes
+constexpr int CI_TURNS = 5 * FIGURES_EVERY;
+
+struct FiguresLine {
+    int64_t turn = 0;
+    ProcessFigures figures;
+};
+
+// "mfxrun: figures at turn T, S s: actions run A, frame children C, graphs in the table G, ..."
+std::vector<FiguresLine> RegularFigures(const std::string& out) {
+    std::vector<FiguresLine> lines;
+    std::istringstream in(out);
+    std::string text;
+    while (std::getline(in, text)) {
+        long long turn = 0, actions = 0;
+        unsigned long long graphs = 0, privateBytes = 0;
+        unsigned long handles = 0, user = 0, gdi = 0;
+        int children = 0;
+        double seconds = 0;
+        if (std::sscanf(text.c_str(),
+                        "mfxrun: figures at turn %lld, %lf s: actions run %lld, frame children %d, graphs in the "
+                        "table %llu, private bytes %llu, handles %lu, USER objects %lu, GDI objects %lu",
+                        &turn, &seconds, &actions, &children, &graphs, &privateBytes, &handles, &user, &gdi) != 9) {
+            continue;
+        }
+        FiguresLine line;
+        line.turn = turn;
+        line.figures.frameChildren = children;
+        line.figures.graphsInTable = graphs;
+        line.figures.privateBytes = privateBytes;
+        line.figures.handles = handles;
+        line.figures.userObjects = user;
+        line.figures.gdiObjects = gdi;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// What Wine's media services keep of each graph opened and released, with no object around it.
+struct OpeningCost {
+    double handles = 0;
+    double privateBytes = 0;
+};
+
+OpeningCost BareGraphCost(const std::string& file, int rounds) {
+    wchar_t name[MAX_PATH] = {};
+    MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, name, MAX_PATH);
+    auto open = [&] {
+        IGraphBuilder* graph = nullptr;
+        if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                                    reinterpret_cast<void**>(&graph)))) {
+            ADD_FAILURE() << "no filter graph";
+            return;
+        }
+        graph->RenderFile(name, nullptr);
+        graph->Release();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    };
+    for (int i = 0; i < 3; ++i) open();  // the first ones load the filters
+    const ProcessFigures before = ProcessFigures::Take(nullptr);
+    for (int i = 0; i < rounds; ++i) open();
+    const ProcessFigures after = ProcessFigures::Take(nullptr);
+    OpeningCost cost;
+    cost.handles = (static_cast<double>(after.handles) - before.handles) / rounds;
+    cost.privateBytes = (static_cast<double>(after.privateBytes) - static_cast<double>(before.privateBytes)) / rounds;
+    if (cost.handles < 0) cost.handles = 0;
+    if (cost.privateBytes < 0) cost.privateBytes = 0;
+    return cost;
+}
+
+// soak.json's file changes by their event, and the last error each leaves in its turn.
+struct FileChange {
+    int event;
+    const char* what;
+    bool opensGraph;  // a missing file is refused before any graph is built
+    int lastError;
+};
+const FileChange FILE_CHANGES[] = {
+    {0, "the test clip", true, 0},
+    {1, "a missing file", false, 1},
+    {2, "no media", true, -1},
+    {3, "the example clip", true, 0},
+};
+
+TEST(Soak, FileChangesForAWhileInMfxrunLeaveNothingGrowing) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const OpeningCost good = BareGraphCost(MediaPath("video_only_320x240.avi"), 10);
+    const OpeningCost bad = BareGraphCost(MediaPath("not_media.avi"), 10);
+    std::printf("[ figures ] Wine's bare graph keeps per opening: clip %.1f handles, %.0f bytes; "
+                "no media %.1f handles, %.0f bytes\n",
+                good.handles, good.privateBytes, bad.handles, bad.privateBytes);
+    CoUninitialize();
+
+    const std::string dir = mfxtest::FreshOutputDir("soak");
+    const std::string trace = dir + "\\trace.jsonl";
+    std::vector<std::string> args = {"soak.json", "--hidden", "--figures", std::to_string(FIGURES_EVERY),
+                                      "--trace", trace};
+    unsigned timeoutMs = 300000;
+    if (const char* seconds = std::getenv("MFX_SOAK_SECONDS"); seconds && std::atoi(seconds) > 0) {
+        args.insert(args.end(), {"--seconds", seconds});
+        timeoutMs = static_cast<unsigned>(std::atoi(seconds)) * 1000u + 300000u;
+    } else {
+        args.insert(args.end(), {"--turns", std::to_string(CI_TURNS)});
+    }
+    const DWORD start = GetTickCount();
+    mfxtest::ProcessResult run = mfxtest::RunMfxrun(args, timeoutMs, mfxtest::SourcePath("tests/stress"));
+    std::printf("%s", run.out.c_str());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("errors: none"), std::string::npos);
+    EXPECT_EQ(run.err.find("mfxrun:"), std::string::npos) << run.err;
+
+    const std::vector<FiguresLine> lines = RegularFigures(run.out);
+    ASSERT_GE(lines.size(), 3u) << "too few figures to compare after the warm-up";
+    // The first two rounds are the warm-up: libraries, filters and the allocators' pools arrive there.
+    const FiguresLine& first = lines[1];
+    const FiguresLine& last = lines.back();
+    for (const FiguresLine& line : lines) {
+        EXPECT_EQ(line.figures.frameChildren, first.figures.frameChildren) << "turn " << line.turn;
+        EXPECT_EQ(line.figures.graphsInTable, first.figures.graphsInTable) << "turn " << line.turn;
+        EXPECT_EQ(line.figures.userObjects, first.figures.userObjects) << "turn " << line.turn;
+        EXPECT_EQ(line.figures.gdiObjects, first.figures.gdiObjects) << "turn " << line.turn;
+    }
+
+    // Every file change, from the first turn to the last, answered as its file deserves.
+    std::map<int, int> changes;
+    int graphsOpened = 0, goodOpened = 0;
+    for (const nlohmann::json& record : mfxtest::ReadTrace(trace)) {
+        const int64_t turn = record["turn"].get<int64_t>();
+        EXPECT_TRUE(record["errors"].empty()) << "turn " << turn << ": " << record["errors"].dump();
+        for (const nlohmann::json& fired : record["fired"]) {
+            for (const FileChange& change : FILE_CHANGES) {
+                if (fired.get<int>() != change.event) continue;
+                EXPECT_EQ(record["watch"]["clip.Last Error("], change.lastError)
+                    << change.what << " in turn " << turn;
+                if (turn <= first.turn || turn > last.turn) continue;
+                ++changes[change.event];
+                graphsOpened += change.opensGraph;
+                goodOpened += change.opensGraph && change.lastError == 0;
+            }
+        }
+    }
+    int fileChanges = 0;
+    for (const auto& [event, count] : changes) fileChanges += count;
+    ASSERT_EQ(changes.size(), std::size(FILE_CHANGES)) << "every kind of file change ran between the figures";
+
+    const long long handlesGrew = static_cast<long long>(last.figures.handles) - first.figures.handles;
+    const long long bytesGrew =
+        static_cast<long long>(last.figures.privateBytes) - static_cast<long long>(first.figures.privateBytes);
+    const double wineHandles = goodOpened * good.handles + (graphsOpened - goodOpened) * bad.handles;
+    const double wineBytes = goodOpened * good.privateBytes + (graphsOpened - goodOpened) * bad.privateBytes;
+    std::printf("[ figures ] soak: %lld turns, %d file changes (%d graphs opened) from turn %lld to %lld, "
+                "%lu ms in all\n",
+                static_cast<long long>(last.turn - first.turn), fileChanges, graphsOpened,
+                static_cast<long long>(first.turn), static_cast<long long>(last.turn),
+                static_cast<unsigned long>(GetTickCount() - start));
+    std::printf("[ figures ] grew: frame children %d, graphs %lld, handles %lld (Wine's graphs %.0f), "
+                "private bytes %lld (Wine's graphs %.0f)\n",
+                last.figures.frameChildren - first.figures.frameChildren,
+                static_cast<long long>(last.figures.graphsInTable) - static_cast<long long>(first.figures.graphsInTable),
+                handlesGrew, wineHandles, bytesGrew, wineBytes);
+    // A handle left behind by each opening, or a window's, would be dozens over the run.
+    EXPECT_LE(handlesGrew, wineHandles + 16);
+    // Private memory moves with what the allocators keep: Wine's figure, a quarter more and 4 MB. On
+    // the CI run that fails for some 12 KB left behind a turn, or a 320 x 240 frame's worth an opening.
+    EXPECT_LE(bytesGrew, 1.25 * wineBytes + 4.0 * (1 << 20));
+    mfxtest::RemoveOutputDirIfAllPassed(dir);
+}
+
+}  // namespace
