@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -190,9 +191,21 @@ TEST(Soak, FileChangesForAWhileInMfxrunLeaveNothingGrowing) {
                 handlesGrew, wineHandles, bytesGrew, wineBytes);
     // A handle left behind by each opening, or a window's, would be dozens over the run.
     EXPECT_LE(handlesGrew, wineHandles + 16);
-    // Private memory moves with what the allocators keep: Wine's figure, a quarter more and 4 MB. On
-    // the CI run that fails for some 12 KB left behind a turn, or a 320 x 240 frame's worth an opening.
-    EXPECT_LE(bytesGrew, 1.25 * wineBytes + 4.0 * (1 << 20));
+    // Private memory grows as the allocators commit, in steps (one of 13 MB was seen within a
+    // round, and a round that gave pages back): over the run, Wine's figure, a quarter more and
+    // 16 MB; in the median round, Wine's share, a quarter more and 1 MB, which 11 KB left behind a
+    // turn, or 170 KB for each clip opened, exceeds.
+    EXPECT_LE(bytesGrew, 1.25 * wineBytes + 16.0 * (1 << 20));
+    std::vector<double> rounds;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        rounds.push_back(static_cast<double>(lines[i].figures.privateBytes) -
+                         static_cast<double>(lines[i - 1].figures.privateBytes));
+    }
+    std::sort(rounds.begin(), rounds.end());
+    const double medianRound = rounds[rounds.size() / 2];
+    const double wineRound = wineBytes / static_cast<double>(rounds.size());
+    std::printf("[ figures ] private bytes in the median round: %.0f (Wine's graphs %.0f)\n", medianRound, wineRound);
+    EXPECT_LE(medianRound, 1.25 * wineRound + 1.0 * (1 << 20));
     mfxtest::RemoveOutputDirIfAllPassed(dir);
 }
 
