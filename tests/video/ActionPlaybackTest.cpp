@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "VideoObjectFixture.h"
 #include "engine/GraphNotify.h"
 #include "engine/Playback.h"
@@ -77,6 +80,58 @@ TEST_F(PlaybackActions, SeeksOnARealClip) {
     EXPECT_NEAR(PositionMs(), 0.0, 1.0);
     EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_START);
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_CUED);
+    rd().pMC->Stop();
+}
+
+// A clip that played to its end and is started again: the graph streams once more, and "Video
+// Time(" answers 0.0 while cued and afterwards what the graph reports. Wine's graph reports its stop
+// position from the completion until it is stopped (seeks, pauses and runs leave that answer), so
+// under Wine the time reads the end during the replay.
+TEST_F(PlaybackActions, ARestartAfterTheEndReplaysAndTheTimeFollowsTheGraph) {
+    constexpr int EXPRESSION_TIME = 2;
+    struct Restart {
+        const char* name;
+        std::vector<std::pair<int, LPARAM>> actions;
+        bool cuedBeforePlay;
+    };
+    const Restart restarts[] = {
+        {"goto beginning, play", {{GOTO_START, 0}, {PLAY, 0}}, true},
+        {"stop, goto beginning, play", {{STOP, 0}, {GOTO_START, 0}, {PLAY, 0}}, true},
+        {"goto the middle, play", {{GOTO_TIME, 1}, {PLAY, 0}}, false},
+    };
+    ASSERT_EQ(OpenClip("video_only_320x240.avi"), S_OK);
+    auto reachesTheEnd = [&] {
+        return host().PumpUntil([&] { return rd().rvidPosMark == POS_MARK_AT_END; }, 5000);
+    };
+    auto graphSeconds = [&] {
+        REFTIME seconds = -1.0;
+        rd().pMP->get_CurrentPosition(&seconds);
+        return static_cast<float>(seconds);
+    };
+
+    for (const Restart& restart : restarts) {
+        SCOPED_TRACE(restart.name);
+        Action(GOTO_TIME, 1);
+        Action(PLAY);
+        ASSERT_TRUE(reachesTheEnd());
+        EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_STOPPED);
+        EXPECT_EQ(GraphState(), State_Running) << "a completed graph keeps running";
+
+        for (const auto& [code, parameter] : restart.actions) {
+            if (code == PLAY && restart.cuedBeforePlay) {
+                EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_CUED);
+                EXPECT_EQ(FloatExpression(EXPRESSION_TIME), 0.0f);
+            }
+            Action(code, parameter);
+        }
+        EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PLAYING);
+        for (int turn = 0; turn < 10; ++turn) {
+            host().Turn();
+            Sleep(20);
+            EXPECT_NEAR(FloatExpression(EXPRESSION_TIME), graphSeconds(), 0.05) << "turn " << turn;
+        }
+        EXPECT_TRUE(reachesTheEnd()) << "the restart streams to the end again";
+    }
     rd().pMC->Stop();
 }
 
