@@ -24,7 +24,8 @@ function(add_wine_test name)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  # ctest names a case as the program does (its name generator), not by a dump of its parameter.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
                        PROPERTIES TIMEOUT 300)
 endfunction()

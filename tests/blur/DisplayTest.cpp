@@ -162,7 +162,7 @@ TEST_P(Display, HugeCountsEndWithThePictureTheirPassesMake) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, Display, testing::Values(32, 24));
+INSTANTIATE_TEST_SUITE_P(Depths, Display, testing::Values(32, 24), testing::PrintToStringParamName());
 
 TEST(DisplayRefusals, NothingIsDrawnWithoutAWindowSurfaceOrARectangle) {
     BlurHost blur;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "AppReader.h"
+#include "CaseNames.h"
 #include "ObjectCatalog.h"
 
 namespace {
@@ -251,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad snapshot name", App(CLIP, Events("[]", R"([{"snapshot": "../x"}])")), "/events/0/actions/0/snapshot",
                 "letters, digits"},
         BadCase{"watch of an unknown object", App(CLIP, "[]", "\"watch\": [{\"object\": \"x\", \"expression\": 1}],"),
-                "/watch/0/object", "unknown object \"x\""}));
+                "/watch/0/object", "unknown object \"x\""}),
+    [](const testing::TestParamInfo<BadCase>& info) { return mfxtest::CaseName(info.param.what); });
 
 TEST(AppReader, AMissingApplicationFileIsNamed) {
     DiskProbe probe;

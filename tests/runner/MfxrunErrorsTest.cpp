@@ -2,6 +2,7 @@
 // problem, and an exit code for each kind, and runs nothing of it: no window, no trace, no picture.
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
 #include "MfxrunProcess.h"
 #include "TestPaths.h"
 
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"edit_unknown_object", Blur().insert(1, R"("libraries": {"blur": "MMFS2.dll"}, )"), {"--edit", "$APP", "hard", "--snapshot", "x.png"}, 1,
                  {"no object named \"hard\""}},
         ExitCase{"edit_a_video", R"({"objects": [{"name": "v", "type": "video"}]})",
-                 {"--edit", "$APP", "v", "--snapshot", "x.png"}, 1, {"only the blur object draws an editor preview"}}));
+                 {"--edit", "$APP", "v", "--snapshot", "x.png"}, 1, {"only the blur object draws an editor preview"}}),
+    [](const testing::TestParamInfo<ExitCase>& info) { return CaseName(info.param.name); });
 
 TEST(CheckMode, ASoundApplicationIsSoundAndRunsNothing) {
     std::string dir = FreshOutputDir("check-mode");

@@ -125,6 +125,7 @@ TEST_F(CodecTest, RefusedReadsLeaveTheFieldsAsTheyWere) {
 
 // Graph calls around a write, for each play state.
 struct RestoreCase {
+    const char* name;
     int32_t playState;
     Strings sequence;   // WriteIndeoSequence
     Strings fillColor;  // WriteIndeoFillColor
@@ -162,19 +163,20 @@ TEST_P(RestoreTable, WritesStopOrPauseAndRestoreThePlayState) {
 INSTANTIATE_TEST_SUITE_P(
     PlayStates, RestoreTable,
     ::testing::Values(
-        RestoreCase{PLAY_STATE_STOPPED, {"WriteSequenceOptions"}, {"WriteFrameOptions"}, {"Pause", "SetKeyText"}},
-        RestoreCase{PLAY_STATE_PAUSED,
+        RestoreCase{"Stopped", PLAY_STATE_STOPPED, {"WriteSequenceOptions"}, {"WriteFrameOptions"}, {"Pause", "SetKeyText"}},
+        RestoreCase{"Paused", PLAY_STATE_PAUSED,
                     {"Stop", "WriteSequenceOptions", "Pause"},
                     {"Pause", "StopWhenReady", "Stop", "WriteFrameOptions", "Pause"},
                     {"Pause", "SetKeyText", "Pause"}},
-        RestoreCase{PLAY_STATE_PLAYING,
+        RestoreCase{"Playing", PLAY_STATE_PLAYING,
                     {"Stop", "WriteSequenceOptions", "Run"},
                     {"Pause", "StopWhenReady", "Stop", "WriteFrameOptions", "Run"},
                     {"Pause", "SetKeyText", "Run"}},
-        RestoreCase{PLAY_STATE_CUED,
+        RestoreCase{"Cued", PLAY_STATE_CUED,
                     {"Stop", "WriteSequenceOptions"},
                     {"Pause", "StopWhenReady", "Stop", "WriteFrameOptions"},
-                    {"Pause", "SetKeyText"}}));
+                    {"Pause", "SetKeyText"}}),
+    [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CodecTest, SequenceWriteSendsKeyAltLineAndKeepsTheReadWords) {
     OpenWith(true, false, false);

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CaseNames.h"
 #include "ScriptedGraphFixture.h"
 #include "engine/GraphNotify.h"
 #include "engine/Playback.h"
@@ -147,7 +150,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SeekTable,
                          ::testing::Values(SeekCase{true, 12.9, 12, false}, SeekCase{true, 0.0, 0, true},
                                            SeekCase{true, 1.0, 1, false}, SeekCase{true, -3.7, -3, true},
                                            SeekCase{false, 0.05, 0, true}, SeekCase{false, 0.1, 0, true},
-                                           SeekCase{false, 0.5, 0, false}, SeekCase{false, 99.0, 0, false}));
+                                           SeekCase{false, 0.5, 0, false}, SeekCase{false, 99.0, 0, false}),
+                         [](const ::testing::TestParamInfo<SeekCase>& info) {
+                             // "Frame_minus_3_7", "Seconds_0_05": the unit and the position sought.
+                             const SeekCase& c = info.param;
+                             std::ostringstream text;
+                             text << (c.frames ? "Frame " : "Seconds ") << (c.position < 0 ? "minus " : "")
+                                  << std::abs(c.position);
+                             return mfxtest::CaseName(text.str());
+                         });
 
 TEST_F(Playback, SeekFailuresAnswerMinusOne) {
     VideoRunData& rd = record();

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CaseNames.h"
 #include "ScriptedGraphFixture.h"
 #include "engine/GraphNotify.h"
 #include "engine/Placement.h"
@@ -67,7 +69,14 @@ TEST_P(InitVideoWindowSizes, ScalesTheNativeSizeAndParksTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, InitVideoWindowSizes,
                          ::testing::Values(SizeCase{320, 240, 1, 1, 320, 240}, SizeCase{320, 240, 2, 1, 640, 480},
-                                           SizeCase{321, 241, 1, 2, 160, 120}));
+                                           SizeCase{321, 241, 1, 2, 160, 120}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                             const SizeCase& c = info.param;  // "320x240_scaled_2_to_1"
+                             std::ostringstream text;
+                             text << c.videoWidth << "x" << c.videoHeight << " scaled " << c.multiplier << " to "
+                                  << c.divisor;
+                             return mfxtest::CaseName(text.str());
+                         });
 
 TEST_F(WindowTest, InitVideoWindowWithoutVideoSizeLeavesTheWindowAlone) {
     ASSERT_EQ(Open(), S_OK);
