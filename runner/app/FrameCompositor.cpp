@@ -1,6 +1,10 @@
 #include "FrameCompositor.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "OverlayObject.h"
 #include "SurfaceHost.h"
@@ -32,6 +36,8 @@ std::vector<uint32_t> PixelWords(const Picture& picture) {
 
 bool FrameCompositor::Load(const Application& app, std::string* error) {
     background_ = app.background;
+    tiles_.reset();
+    tilesCanvas_ = {};
     if (background_.picture.empty()) return true;
     std::string problem;
     if (!LoadPicture(background_.picture, &picture_, &problem)) {
@@ -41,26 +47,63 @@ bool FrameCompositor::Load(const Application& app, std::string* error) {
     return true;
 }
 
+void FrameCompositor::SurfaceDeleter::operator()(Surface* surface) const { Mmfs2DeleteSurface(surface); }
+
+Surface* FrameCompositor::TilesFor(const Surface& canvas) {
+    if (tilesCanvas_ == TilesCanvas{canvas.width, canvas.height, canvas.depth}) return tiles_.get();
+    tiles_.reset();
+    tilesCanvas_ = {canvas.width, canvas.height, canvas.depth};
+    const int64_t pw = picture_.width, ph = picture_.height;
+    const int64_t canvasPixels = static_cast<int64_t>(canvas.width) * canvas.height;
+    // Whole pictures across and down, so that the tiles repeat with the picture. Best, enough to
+    // hold the canvas from any offset: one blit a drawing, unless that is more than four canvases.
+    // Else enough to cover it: at most four blits. Else the picture alone.
+    const std::pair<int64_t, int64_t> counts[] = {
+        {(canvas.width + 2 * pw - 2) / pw, (canvas.height + 2 * ph - 2) / ph},
+        {(canvas.width + pw - 1) / pw, (canvas.height + ph - 1) / ph},
+        {1, 1},
+    };
+    for (std::size_t i = 0; i < std::size(counts); ++i) {
+        const int64_t w = std::max<int64_t>(1, counts[i].first) * pw;
+        const int64_t h = std::max<int64_t>(1, counts[i].second) * ph;
+        if (i == 0 && w * h > 4 * canvasPixels) continue;
+        if (w > INT_MAX || h > INT_MAX || w * h > INT_MAX / 4) continue;
+        tiles_.reset(Mmfs2NewSurface(static_cast<int>(w), static_cast<int>(h), canvas.depth));
+        if (!tiles_) continue;
+        std::vector<uint32_t> words(static_cast<std::size_t>(w * h));
+        for (int64_t y = 0; y < h; ++y) {
+            const uint32_t* src = &picture_.pixels[static_cast<std::size_t>(y % ph * pw)];
+            uint32_t* out = &words[static_cast<std::size_t>(y * w)];
+            for (int64_t x = 0; x < w; ++x) out[x] = src[x % pw] & 0x00FFFFFFu;
+        }
+        if (Mmfs2WriteSurfacePixels(tiles_.get(), 0, 0, static_cast<int>(w), static_cast<int>(h), words.data()))
+            return tiles_.get();
+        tiles_.reset();
+    }
+    return nullptr;
+}
+
 void FrameCompositor::DrawBackground(WindowCanvas& canvas, int64_t turn) {
     if (background_.picture.empty() || picture_.width <= 0 || picture_.height <= 0) {
         canvas.Fill(ToColorref(background_.colour));
         return;
     }
-    int w = canvas.width(), h = canvas.height();
-    rows_.resize(static_cast<std::size_t>(w) * h);
+    Surface* target = canvas.surface();
+    if (!target || !target->IsValid()) return;
+    Surface* tiles = TilesFor(*target);
+    if (!tiles) {
+        canvas.Fill(ToColorref(background_.colour));
+        return;
+    }
     // The picture moves by the scroll step every turn: the frame shows it from that offset, tiled.
-    int64_t ox = Wrap(turn * background_.scrollX, picture_.width);
-    int64_t oy = Wrap(turn * background_.scrollY, picture_.height);
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* src = &picture_.pixels[static_cast<std::size_t>(Wrap(y + oy, picture_.height)) * picture_.width];
-        uint32_t* out = &rows_[static_cast<std::size_t>(y) * w];
-        int64_t sx = Wrap(ox, picture_.width);
-        for (int x = 0; x < w; ++x) {
-            out[x] = src[sx] & 0x00FFFFFFu;
-            if (++sx == picture_.width) sx = 0;
+    const int64_t ox = Wrap(turn * background_.scrollX, picture_.width);
+    const int64_t oy = Wrap(turn * background_.scrollY, picture_.height);
+    for (int64_t y = -oy; y < target->height; y += tiles->height) {
+        for (int64_t x = -ox; x < target->width; x += tiles->width) {
+            tiles->Blit(*target, static_cast<int>(x), static_cast<int>(y), 0, 0, tiles->width, tiles->height,
+                        BLIT_MODE_OPAQUE, BLIT_OP_COPY, 0, 0);
         }
     }
-    canvas.WritePixels(0, 0, w, h, rows_.data());
 }
 
 bool FrameCompositor::FillOverlay(const Object& object, OverlayObject& overlay, std::string* error) {

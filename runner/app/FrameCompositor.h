@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,21 @@ public:
     static bool FillOverlay(const Object& object, OverlayObject& overlay, std::string* error);
 
 private:
+    struct SurfaceDeleter {
+        void operator()(Surface* surface) const;
+    };
+    struct TilesCanvas {
+        int width = 0, height = 0, depth = 0;
+        bool operator==(const TilesCanvas&) const = default;
+    };
+    // The picture repeated across and down at the canvas's depth, made again when the canvas's size
+    // or depth is not the one it was made for: a drawing is then one blit of it, or a few.
+    Surface* TilesFor(const Surface& canvas);
+
     Background background_;
     Picture picture_;
-    std::vector<uint32_t> rows_;  // the frame's pixels, rebuilt for each drawing
+    std::unique_ptr<Surface, SurfaceDeleter> tiles_;  // null: none could be made for that canvas
+    TilesCanvas tilesCanvas_;
 };
 
 // 0xAARRGGBB to the surface library's 0x00RRGGBB pixel words.
