@@ -14,9 +14,13 @@ function(add_extension_library name)
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_CORE}>" ${ARG_LIBRARIES})
 endfunction()
 
-# add_wine_test(NAME sources... LIBRARIES ...): a GoogleTest program run under Wine by ctest.
+# add_wine_test(NAME SOURCES ... LIBRARIES ... [TIMEOUT seconds]): a GoogleTest program run under Wine
+# by ctest, each of its tests ended after TIMEOUT (300 s unless given).
 function(add_wine_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES;DEPENDS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} testcommon gmock)
   target_compile_definitions(${name} PRIVATE MFX_SOURCE_DIR="${MFX_SOURCE_DIR}")
@@ -27,5 +31,5 @@ function(add_wine_test name)
   # ctest names a case as the program does (its name generator), not by a dump of its parameter.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -110,6 +110,27 @@ std::size_t CommittedPrivateBytes() {
     return total;
 }
 
+std::size_t HeapBusyBytes() {
+    std::vector<HANDLE> heaps(64);
+    for (;;) {
+        const DWORD count = GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+        if (count <= heaps.size()) {
+            heaps.resize(count);
+            break;
+        }
+        heaps.resize(count + 16);  // heaps made meanwhile
+    }
+    std::size_t total = 0;
+    for (HANDLE heap : heaps) {
+        if (!HeapLock(heap)) continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heap, &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) total += entry.cbData;
+        HeapUnlock(heap);
+    }
+    return total;
+}
+
 ProcessFigures ProcessFigures::Take(HWND frameWindow) {
     ProcessFigures f;
     f.frameChildren = CountChildWindows(frameWindow);
@@ -125,6 +146,7 @@ ProcessFigures ProcessFigures::Take(HWND frameWindow) {
     if (!GetProcessHandleCount(GetCurrentProcess(), &f.handles) || f.handles == 0) f.handles = HandlesInSystemList();
     f.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     f.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    f.heapBytes = HeapBusyBytes();
     return f;
 }
 
@@ -132,9 +154,9 @@ std::string ProcessFigures::Describe() const {
     char text[256];
     std::snprintf(text, sizeof(text),
                   "frame children %d, graphs in the table %zu, private bytes %zu, handles %lu, "
-                  "USER objects %lu, GDI objects %lu",
+                  "USER objects %lu, GDI objects %lu, heap bytes %zu",
                   frameChildren, graphsInTable, privateBytes, static_cast<unsigned long>(handles),
-                  static_cast<unsigned long>(userObjects), static_cast<unsigned long>(gdiObjects));
+                  static_cast<unsigned long>(userObjects), static_cast<unsigned long>(gdiObjects), heapBytes);
     return text;
 }
 

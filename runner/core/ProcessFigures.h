@@ -1,6 +1,6 @@
 // What a long run must not grow, counted the same way by mfxrun.exe and by the tests: the frame
 // window's child windows, this process's graphs in the Running Object Table, its committed private
-// memory, its handles and its window-system objects. Take them after the message queue is drained,
+// memory, its handles, its window-system objects and the heap blocks in use. Take them after the message queue is drained,
 // so that windows and graphs on their way out are gone.
 #pragma once
 
@@ -19,6 +19,7 @@ struct ProcessFigures {
     DWORD handles = 0;
     DWORD userObjects = 0;  // Wine answers 0 for these two
     DWORD gdiObjects = 0;
+    std::size_t heapBytes = 0;
 
     static ProcessFigures Take(HWND frameWindow);
     std::string Describe() const;
@@ -30,5 +31,8 @@ int CountChildWindows(HWND parent);
 std::vector<std::wstring> RegisteredGraphs();
 // The committed private pages of the address space, summed region by region.
 std::size_t CommittedPrivateBytes();
+// The bytes of the blocks in use in every heap of the process: what was allocated and not freed,
+// whatever the allocators keep committed around it.
+std::size_t HeapBusyBytes();
 
 }  // namespace mfx

@@ -4,6 +4,8 @@
 // process's private memory where it was after the warm-up.
 #include <gtest/gtest.h>
 
+#include <dshow.h>
+
 #include <cstdio>
 #include <string>
 
@@ -29,15 +31,17 @@ std::string SecondClip() {
     return path;
 }
 
-void OneLife(VideoHost& video, const std::string& second, int cycle) {
+// Returns the number of graphs the life built.
+int OneLife(VideoHost& video, const std::string& second, int cycle) {
     const uint16_t options = (cycle % 2) ? VOPT_PLAY_AT_START : 0;
     LRESULT answer = 1;
     mfx::Instance* object = video.Create(MakeEditData(160, 120, options, CLIP), cycle % 40, 10, &answer);
-    ASSERT_EQ(answer, 0) << "cycle " << cycle;
+    EXPECT_EQ(answer, 0) << "cycle " << cycle;
     VideoRunData& r = RecordOf(object);
-    ASSERT_NE(r.pGB, nullptr) << "cycle " << cycle;
+    EXPECT_NE(r.pGB, nullptr) << "cycle " << cycle;
     // The count sees the object's windows while it lives, so a zero after it is worth something.
-    ASSERT_GT(videohost::CountChildWindows(video.host.frameWindow()), 0);
+    EXPECT_GT(videohost::CountChildWindows(video.host.frameWindow()), 0);
+    int graphs = 1;
     video.host.CallAction(*object, ACTION_PLAY);
     EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING) << "cycle " << cycle;
     video.host.Turn();
@@ -45,34 +49,68 @@ void OneLife(VideoHost& video, const std::string& second, int cycle) {
     if (cycle % 3 == 0) {
         video.host.CallAction(*object, ACTION_NEW_FILE, reinterpret_cast<LPARAM>(second.c_str()));
         EXPECT_EQ(r.rvidLastError, 0) << "cycle " << cycle;
+        ++graphs;
         video.host.CallAction(*object, ACTION_PLAY);
         video.host.Turn();
     }
     video.host.DestroyObject(object);
     video.host.calls.clear();  // the test host's own log, not the library's memory
+    return graphs;
 }
+
+// What the platform's media services keep of a graph of their own, built on the clip and released
+// with no object around it: Wine keeps some 350 KB of heap blocks of each.
+std::size_t PlatformHeapBytesPerGraph(mfx::HostRuntime& host, int graphs) {
+    WCHAR file[MAX_PATH] = {};
+    MultiByteToWideChar(CP_ACP, 0, CLIP.c_str(), -1, file, MAX_PATH);
+    stress::Drain(host);
+    const std::size_t before = mfx::HeapBusyBytes();
+    for (int i = 0; i < graphs; ++i) {
+        IGraphBuilder* graph = nullptr;
+        if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                                    reinterpret_cast<void**>(&graph))))
+            return 0;
+        graph->RenderFile(file, nullptr);
+        graph->Release();
+    }
+    stress::Drain(host);
+    const std::size_t after = mfx::HeapBusyBytes();
+    return after > before ? (after - before) / graphs : 0;
+}
+
 
 TEST(VideoLifecycleStress, CreatePlayStopNewFileDestroyLeavesNothingBehind) {
     const std::string second = SecondClip();
     VideoHost video;
     ASSERT_NE(video.library, nullptr);
-    for (int cycle = 0; cycle < 10; ++cycle) OneLife(video, second, cycle);  // warm-up
+    // The first graphs load the media services' plug-ins and fill their caches.
+    for (int cycle = 0; cycle < 20; ++cycle) OneLife(video, second, cycle);
     stress::Drain(video.host);
     const stress::ResourceFigures before = stress::ResourceFigures::Take(video.host.frameWindow());
 
-    // A real graph costs about a second under Wine: the run is bounded by time, and says how far it got.
+    // A real graph costs about half a second under Wine: the run is bounded by time, and says how far it got.
     stress::CycleBudget budget{300, 25000, 15};
-    int cycles = 0;
-    for (; budget.More(cycles) && !testing::Test::HasFatalFailure(); ++cycles) OneLife(video, second, cycles);
+    int cycles = 0, graphs = 0;
+    for (; budget.More(cycles) && !testing::Test::HasFatalFailure(); ++cycles) graphs += OneLife(video, second, cycles);
     stress::Drain(video.host);
     const stress::ResourceFigures after = stress::ResourceFigures::Take(video.host.frameWindow());
-    std::printf("[ figures ] video objects created, played, stopped and destroyed: %d in %lu ms "
-                "(a third of them given a new file)\n",
-                cycles, static_cast<unsigned long>(GetTickCount() - budget.start));
-    // Windows, window-system objects and graphs exactly. Private memory only as a figure here: Wine's
-    // media services keep a few hundred kilobytes per graph built, with or without the object, so a
-    // bound would measure them; the lives without media and the scripted graphs bound it instead.
+    std::printf("[ figures ] video objects created, played, stopped and destroyed: %d in %lu ms, %d graphs "
+                "built (a third of them given a new file)\n",
+                cycles, static_cast<unsigned long>(GetTickCount() - budget.start), graphs);
+    // Handles and committed memory are only printed: Wine's graph building leaves registry keys open,
+    // some seventy a graph, and its native media threads keep allocator arenas that come and go by the
+    // megabyte (the run through mfxrun bounds both against the platform's own figures). The heap
+    // blocks in use are exact: the object may keep no more of a life than the platform keeps of the
+    // graphs it built.
     stress::ExpectSameCounts(before, after, cycles);
+    const std::size_t platform = PlatformHeapBytesPerGraph(video.host, 8);
+    const long long kept = static_cast<long long>(after.heapBytes) - static_cast<long long>(before.heapBytes);
+    const long long beyondPlatform = kept - static_cast<long long>(platform) * graphs;
+    std::printf("[ figures ] heap bytes kept: %lld over %d graphs; the platform's own graphs keep %zu each; "
+                "beyond them: %lld\n", kept, graphs, platform, beyondPlatform);
+    if (!stress::HeapChecking()) {
+        EXPECT_LE(beyondPlatform, 64 * 1024 + 1024LL * cycles);
+    }
     DeleteFileA(second.c_str());
 }
 
