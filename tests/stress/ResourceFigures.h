@@ -51,8 +51,9 @@ inline void ExpectSameCounts(const ResourceFigures& before, const ResourceFigure
                 static_cast<long>(after.handles) - static_cast<long>(before.handles));
 }
 
-// Checks the figures after a run against those after the warm-up: counts exactly, private bytes
-// within slack (allocators keep some pages; a leak of a graph or a window a cycle is far more).
+// Checks the figures after a run against those after the warm-up: counts and heap blocks in use
+// exactly, private bytes within slack (allocators keep some pages; a leak of a graph or a window a
+// cycle is far more).
 inline void ExpectNothingGrew(const ResourceFigures& before, const ResourceFigures& after,
                               int cycles, std::size_t privateSlack) {
     ExpectSameCounts(before, after, cycles);
@@ -62,6 +63,9 @@ inline void ExpectNothingGrew(const ResourceFigures& before, const ResourceFigur
         std::printf("[ figures ] private bytes not bounded: heap checking keeps freed blocks by design\n");
         return;
     }
+    // The heap blocks in use come back to the byte: the allocators' own pages are not in them.
+    EXPECT_EQ(before.heapBytes, after.heapBytes) << "heap bytes grew by "
+        << static_cast<long long>(after.heapBytes) - static_cast<long long>(before.heapBytes);
     EXPECT_LE(after.privateBytes, before.privateBytes + privateSlack)
         << "private bytes grew by " << (after.privateBytes - before.privateBytes) << " over " << cycles
         << " cycles";

@@ -58,8 +58,8 @@ int OneLife(VideoHost& video, const std::string& second, int cycle) {
     return graphs;
 }
 
-// What the platform's media services keep of a graph of their own, built on the clip and released
-// with no object around it: Wine keeps some 350 KB of heap blocks of each.
+// What the platform's media services keep of a graph of their own, built on the clip, played, stopped
+// and released with no object around it: Wine keeps some 350 KB of heap blocks of each.
 std::size_t PlatformHeapBytesPerGraph(mfx::HostRuntime& host, int graphs) {
     WCHAR file[MAX_PATH] = {};
     MultiByteToWideChar(CP_ACP, 0, CLIP.c_str(), -1, file, MAX_PATH);
@@ -70,7 +70,19 @@ std::size_t PlatformHeapBytesPerGraph(mfx::HostRuntime& host, int graphs) {
         if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                     reinterpret_cast<void**>(&graph))))
             return 0;
-        graph->RenderFile(file, nullptr);
+        // Played and stopped before it goes, as the object's lives do: a graph released while its
+        // parser still probes the file can leave Wine's media threads waiting on each other.
+        if (SUCCEEDED(graph->RenderFile(file, nullptr))) {
+            IMediaControl* control = nullptr;
+            if (SUCCEEDED(graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control)))) {
+                OAFilterState state = 0;
+                control->Run();
+                control->GetState(500, &state);
+                host.Turn();
+                control->Stop();
+                control->Release();
+            }
+        }
         graph->Release();
     }
     stress::Drain(host);
