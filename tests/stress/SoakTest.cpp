@@ -2,7 +2,7 @@
 // turns (good clips, a file that is no media, a missing file) and changes the blur every fifteen:
 // every file change answers as its file deserves to the end, the process exits cleanly, and between
 // figures taken in the same turn of the application's round nothing grew: child windows and graphs
-// in the table exactly, handles and private memory no more than Wine's own media graph keeps for
+// in the table exactly, handles and heap blocks in use no more than Wine's own media graph keeps for
 // each file it opens (measured here, in this process, with the bare graph sequence).
 //
 // CI runs a bounded number of turns; MFX_SOAK_SECONDS=60 (or more) runs that long instead.
@@ -43,14 +43,16 @@ std::vector<FiguresLine> RegularFigures(const std::string& out) {
     std::string text;
     while (std::getline(in, text)) {
         long long turn = 0, actions = 0;
-        unsigned long long graphs = 0, privateBytes = 0;
+        unsigned long long graphs = 0, privateBytes = 0, heapBytes = 0;
         unsigned long handles = 0, user = 0, gdi = 0;
         int children = 0;
         double seconds = 0;
         if (std::sscanf(text.c_str(),
                         "mfxrun: figures at turn %lld, %lf s: actions run %lld, frame children %d, graphs in the "
-                        "table %llu, private bytes %llu, handles %lu, USER objects %lu, GDI objects %lu",
-                        &turn, &seconds, &actions, &children, &graphs, &privateBytes, &handles, &user, &gdi) != 9) {
+                        "table %llu, private bytes %llu, handles %lu, USER objects %lu, GDI objects %lu, "
+                        "heap bytes %llu",
+                        &turn, &seconds, &actions, &children, &graphs, &privateBytes, &handles, &user, &gdi,
+                        &heapBytes) != 10) {
             continue;
         }
         FiguresLine line;
@@ -61,6 +63,7 @@ std::vector<FiguresLine> RegularFigures(const std::string& out) {
         line.figures.handles = handles;
         line.figures.userObjects = user;
         line.figures.gdiObjects = gdi;
+        line.figures.heapBytes = heapBytes;
         lines.push_back(line);
     }
     return lines;
@@ -70,9 +73,12 @@ std::vector<FiguresLine> RegularFigures(const std::string& out) {
 struct OpeningCost {
     double handles = 0;
     double privateBytes = 0;
+    double heapBytes = 0;
 };
 
-OpeningCost BareGraphCost(const std::string& file, int rounds) {
+// Only openings that answer as the file deserves are counted: under load Wine's media services now
+// and then fail to make one of their elements, and such an opening keeps less.
+OpeningCost BareGraphCost(const std::string& file, bool renders, int rounds) {
     wchar_t name[MAX_PATH] = {};
     MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, name, MAX_PATH);
     auto open = [&] {
@@ -80,22 +86,31 @@ OpeningCost BareGraphCost(const std::string& file, int rounds) {
         if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                     reinterpret_cast<void**>(&graph)))) {
             ADD_FAILURE() << "no filter graph";
-            return;
+            return false;
         }
-        graph->RenderFile(name, nullptr);
+        const bool rendered = SUCCEEDED(graph->RenderFile(name, nullptr));
         graph->Release();
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        return rendered == renders;
     };
     for (int i = 0; i < 3; ++i) open();  // the first ones load the filters
-    const ProcessFigures before = ProcessFigures::Take(nullptr);
-    for (int i = 0; i < rounds; ++i) open();
-    const ProcessFigures after = ProcessFigures::Take(nullptr);
     OpeningCost cost;
-    cost.handles = (static_cast<double>(after.handles) - before.handles) / rounds;
-    cost.privateBytes = (static_cast<double>(after.privateBytes) - static_cast<double>(before.privateBytes)) / rounds;
-    if (cost.handles < 0) cost.handles = 0;
-    if (cost.privateBytes < 0) cost.privateBytes = 0;
+    int counted = 0;
+    for (int i = 0; i < 3 * rounds && counted < rounds; ++i) {
+        const ProcessFigures before = ProcessFigures::Take(nullptr);
+        if (!open()) continue;
+        const ProcessFigures after = ProcessFigures::Take(nullptr);
+        cost.handles += static_cast<double>(after.handles) - before.handles;
+        cost.privateBytes += static_cast<double>(after.privateBytes) - static_cast<double>(before.privateBytes);
+        cost.heapBytes += static_cast<double>(after.heapBytes) - static_cast<double>(before.heapBytes);
+        ++counted;
+    }
+    EXPECT_EQ(counted, rounds) << "openings of " << file << " that answered as the file deserves";
+    if (counted == 0) return cost;
+    cost.handles = std::max(0.0, cost.handles / counted);
+    cost.privateBytes = std::max(0.0, cost.privateBytes / counted);
+    cost.heapBytes = std::max(0.0, cost.heapBytes / counted);
     return cost;
 }
 
@@ -115,11 +130,11 @@ const FileChange FILE_CHANGES[] = {
 
 TEST(Soak, FileChangesForAWhileInMfxrunLeaveNothingGrowing) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const OpeningCost good = BareGraphCost(MediaPath("video_only_320x240.avi"), 10);
-    const OpeningCost bad = BareGraphCost(MediaPath("not_media.avi"), 10);
-    std::printf("[ figures ] Wine's bare graph keeps per opening: clip %.1f handles, %.0f bytes; "
-                "no media %.1f handles, %.0f bytes\n",
-                good.handles, good.privateBytes, bad.handles, bad.privateBytes);
+    const OpeningCost good = BareGraphCost(MediaPath("video_only_320x240.avi"), true, 10);
+    const OpeningCost bad = BareGraphCost(MediaPath("not_media.avi"), false, 10);
+    std::printf("[ figures ] Wine's bare graph keeps per opening: clip %.1f handles, %.0f private bytes, "
+                "%.0f heap bytes; no media %.1f handles, %.0f private bytes, %.0f heap bytes\n",
+                good.handles, good.privateBytes, good.heapBytes, bad.handles, bad.privateBytes, bad.heapBytes);
     CoUninitialize();
 
     const std::string dir = mfxtest::FreshOutputDir("soak");
@@ -177,35 +192,38 @@ TEST(Soak, FileChangesForAWhileInMfxrunLeaveNothingGrowing) {
     const long long handlesGrew = static_cast<long long>(last.figures.handles) - first.figures.handles;
     const long long bytesGrew =
         static_cast<long long>(last.figures.privateBytes) - static_cast<long long>(first.figures.privateBytes);
-    const double wineHandles = goodOpened * good.handles + (graphsOpened - goodOpened) * bad.handles;
-    const double wineBytes = goodOpened * good.privateBytes + (graphsOpened - goodOpened) * bad.privateBytes;
+    const long long heapGrew =
+        static_cast<long long>(last.figures.heapBytes) - static_cast<long long>(first.figures.heapBytes);
+    const int badOpened = graphsOpened - goodOpened;
+    const double wineHandles = goodOpened * good.handles + badOpened * bad.handles;
+    const double wineBytes = goodOpened * good.privateBytes + badOpened * bad.privateBytes;
+    const double wineHeap = goodOpened * good.heapBytes + badOpened * bad.heapBytes;
     std::printf("[ figures ] soak: %lld turns, %d file changes (%d graphs opened) from turn %lld to %lld, "
                 "%lu ms in all\n",
                 static_cast<long long>(last.turn - first.turn), fileChanges, graphsOpened,
                 static_cast<long long>(first.turn), static_cast<long long>(last.turn),
                 static_cast<unsigned long>(GetTickCount() - start));
     std::printf("[ figures ] grew: frame children %d, graphs %lld, handles %lld (Wine's graphs %.0f), "
-                "private bytes %lld (Wine's graphs %.0f)\n",
+                "heap bytes %lld (Wine's graphs %.0f), private bytes %lld (Wine's graphs %.0f)\n",
                 last.figures.frameChildren - first.figures.frameChildren,
                 static_cast<long long>(last.figures.graphsInTable) - static_cast<long long>(first.figures.graphsInTable),
-                handlesGrew, wineHandles, bytesGrew, wineBytes);
+                handlesGrew, wineHandles, heapGrew, wineHeap, bytesGrew, wineBytes);
     // A handle left behind by each opening, or a window's, would be dozens over the run.
     EXPECT_LE(handlesGrew, wineHandles + 16);
-    // Private memory grows as the allocators commit, in steps (one of 13 MB was seen within a
-    // round, and a round that gave pages back): over the run, Wine's figure, a quarter more and
-    // 16 MB; in the median round, Wine's share, a quarter more and 1 MB, which 11 KB left behind a
-    // turn, or 170 KB for each clip opened, exceeds.
-    EXPECT_LE(bytesGrew, 1.25 * wineBytes + 16.0 * (1 << 20));
+    // The heap blocks in use, which the allocators' committing in steps of megabytes does not move
+    // (committed memory is printed only): Wine's share and 256 KB over the run; in the median round,
+    // Wine's share and 64 KB, which 1 KB left behind every few turns exceeds.
+    EXPECT_LE(heapGrew, wineHeap + 256.0 * 1024);
     std::vector<double> rounds;
     for (std::size_t i = 2; i < lines.size(); ++i) {
-        rounds.push_back(static_cast<double>(lines[i].figures.privateBytes) -
-                         static_cast<double>(lines[i - 1].figures.privateBytes));
+        rounds.push_back(static_cast<double>(lines[i].figures.heapBytes) -
+                         static_cast<double>(lines[i - 1].figures.heapBytes));
     }
     std::sort(rounds.begin(), rounds.end());
     const double medianRound = rounds[rounds.size() / 2];
-    const double wineRound = wineBytes / static_cast<double>(rounds.size());
-    std::printf("[ figures ] private bytes in the median round: %.0f (Wine's graphs %.0f)\n", medianRound, wineRound);
-    EXPECT_LE(medianRound, 1.25 * wineRound + 1.0 * (1 << 20));
+    const double wineRound = wineHeap / static_cast<double>(rounds.size());
+    std::printf("[ figures ] heap bytes in the median round: %.0f (Wine's graphs %.0f)\n", medianRound, wineRound);
+    EXPECT_LE(medianRound, wineRound + 64.0 * 1024);
     mfxtest::RemoveOutputDirIfAllPassed(dir);
 }
 
