@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -17,48 +18,24 @@ BOOL CALLBACK CountWindow(HWND, LPARAM counter) {
     return TRUE;
 }
 
-// One handle in the system's list of handles (the information class SystemHandleInformation, 16).
-struct SystemHandleEntry {
-    ULONG ownerProcess;
-    BYTE objectType;
-    BYTE flags;
-    USHORT value;
-    void* object;
-    ACCESS_MASK access;
-};
-struct SystemHandleList {
-    ULONG count;
-    SystemHandleEntry entries[1];
-};
-
-// Wine answers 0 to GetProcessHandleCount but lists every process's handles: this one's, counted.
-DWORD HandlesInSystemList() {
-    using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
-    auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-    if (!query) return 0;
-    constexpr ULONG SYSTEM_HANDLE_INFORMATION = 16;
-    constexpr LONG INFO_LENGTH_MISMATCH = static_cast<LONG>(0xC0000004);
-    std::vector<unsigned char> buffer(64 * 1024);
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        ULONG needed = 0;
-        LONG status = query(SYSTEM_HANDLE_INFORMATION, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
-        if (status == INFO_LENGTH_MISMATCH) {
-            buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed + 4096));
-            continue;
+// Wine answers 0 to GetProcessHandleCount. Its server also lists every process's handles, but a
+// server of this Wine was seen to fall over when that list is asked for while other processes come
+// and go, taking every program of the prefix with it. The handle table is probed instead: handle
+// values are multiples of four, given out lowest first, so the table ends where a long run of
+// values names nothing.
+DWORD HandlesByProbing() {
+    constexpr uintptr_t STEP = 4;
+    constexpr uintptr_t EMPTY_RUN_AT_THE_END = 4096 * STEP;
+    DWORD count = 0;
+    uintptr_t lastInUse = 0;
+    for (uintptr_t value = STEP; value <= lastInUse + EMPTY_RUN_AT_THE_END; value += STEP) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
+            ++count;
+            lastInUse = value;
         }
-        if (status != 0 || buffer.size() < sizeof(ULONG)) return 0;
-        ULONG count = 0;
-        std::memcpy(&count, buffer.data(), sizeof(count));
-        const std::size_t first = offsetof(SystemHandleList, entries);
-        const std::size_t fits = (buffer.size() - first) / sizeof(SystemHandleEntry);
-        if (count > fits) count = static_cast<ULONG>(fits);
-        const auto* entries = reinterpret_cast<const SystemHandleEntry*>(buffer.data() + first);
-        DWORD mine = 0;
-        for (ULONG i = 0; i < count; ++i) mine += entries[i].ownerProcess == GetCurrentProcessId();
-        return mine;
     }
-    return 0;
+    return count;
 }
 
 }  // namespace
@@ -143,7 +120,7 @@ ProcessFigures ProcessFigures::Take(HWND frameWindow) {
     }
     // Wine leaves PrivateUsage at 0.
     if (f.privateBytes == 0) f.privateBytes = CommittedPrivateBytes();
-    if (!GetProcessHandleCount(GetCurrentProcess(), &f.handles) || f.handles == 0) f.handles = HandlesInSystemList();
+    if (!GetProcessHandleCount(GetCurrentProcess(), &f.handles) || f.handles == 0) f.handles = HandlesByProbing();
     f.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     f.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     f.heapBytes = HeapBusyBytes();

@@ -1,7 +1,7 @@
 // What a long run must not grow, counted the same way by mfxrun.exe and by the tests: the frame
 // window's child windows, this process's graphs in the Running Object Table, its committed private
-// memory, its handles, its window-system objects and the heap blocks in use. Take them after the message queue is drained,
-// so that windows and graphs on their way out are gone.
+// memory, its handles, its window-system objects and the heap blocks in use. Take them after the
+// message queue is drained, so that windows and graphs on their way out are gone.
 #pragma once
 
 #include <windows.h>
