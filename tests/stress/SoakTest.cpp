@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -195,7 +196,8 @@ TEST(Soak, FileChangesForAWhileInMfxrunLeaveNothingGrowing) {
     const long long heapGrew =
         static_cast<long long>(last.figures.heapBytes) - static_cast<long long>(first.figures.heapBytes);
     const int badOpened = graphsOpened - goodOpened;
-    const double wineHandles = goodOpened * good.handles + badOpened * bad.handles;
+    // Wine keeps 72 or 73 handles of an opening, not always the same: the whole number above its mean.
+    const double wineHandles = goodOpened * std::ceil(good.handles) + badOpened * std::ceil(bad.handles);
     const double wineBytes = goodOpened * good.privateBytes + badOpened * bad.privateBytes;
     const double wineHeap = goodOpened * good.heapBytes + badOpened * bad.heapBytes;
     std::printf("[ figures ] soak: %lld turns, %d file changes (%d graphs opened) from turn %lld to %lld, "
