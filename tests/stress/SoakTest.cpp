@@ -196,8 +196,9 @@ TEST(Soak, FileChangesForAWhileInMfxrunLeaveNothingGrowing) {
     const long long heapGrew =
         static_cast<long long>(last.figures.heapBytes) - static_cast<long long>(first.figures.heapBytes);
     const int badOpened = graphsOpened - goodOpened;
-    // Wine keeps 72 or 73 handles of an opening, not always the same: the whole number above its mean.
-    const double wineHandles = goodOpened * std::ceil(good.handles) + badOpened * std::ceil(bad.handles);
+    // Wine keeps 72 or 73 handles of an opening, good clip or not media, not always the same: the
+    // whole number above the larger mean, for every opening.
+    const double wineHandles = graphsOpened * std::ceil(std::max(good.handles, bad.handles));
     const double wineBytes = goodOpened * good.privateBytes + badOpened * bad.privateBytes;
     const double wineHeap = goodOpened * good.heapBytes + badOpened * bad.heapBytes;
     std::printf("[ figures ] soak: %lld turns, %d file changes (%d graphs opened) from turn %lld to %lld, "
