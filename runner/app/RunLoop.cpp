@@ -4,16 +4,11 @@
 
 #include <cstdint>
 
+#include "Clock.h"
+
 namespace mfx::app {
 
 namespace {
-
-double Seconds() {
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Processor seconds of this process so far, every thread (the media's as well as the loop's).
 double ProcessorSeconds() {

@@ -5,18 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "Clock.h"
 #include "ObjectCatalog.h"
 
 namespace mfx {
 
 namespace {
-
-double Seconds() {
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 int64_t ActionsRun(app::AppEngine& engine) {
     int64_t total = 0;
@@ -30,11 +24,11 @@ long long Difference(std::size_t after, std::size_t before) {
 
 }  // namespace
 
-FiguresReport::FiguresReport(app::AppEngine& engine, int every) : engine_(engine), every_(every), start_(Seconds()) {}
+FiguresReport::FiguresReport(app::AppEngine& engine, int every) : engine_(engine), every_(every), start_(app::Seconds()) {}
 
 void FiguresReport::Print(const char* when, const ProcessFigures& figures) {
     std::printf("mfxrun: figures %s turn %lld, %.1f s: actions run %lld, %s\n", when,
-                static_cast<long long>(engine_.turns()), Seconds() - start_,
+                static_cast<long long>(engine_.turns()), app::Seconds() - start_,
                 static_cast<long long>(ActionsRun(engine_)), figures.Describe().c_str());
     std::fflush(stdout);
 }

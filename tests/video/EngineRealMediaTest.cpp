@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PlayerWindowFixture.h"
+#include "ProcessFigures.h"
 #include "TestPaths.h"
 #include "engine/GraphNotify.h"
 #include "engine/MediaGraph.h"
@@ -37,7 +38,7 @@ protected:
     }
 
     bool Registered(const void* graph) {
-        auto names = RunningObjectNames();
+        auto names = mfx::RegisteredGraphs();
         return std::find(names.begin(), names.end(), GraphRunningObjectName(graph)) != names.end();
     }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessFigures.h"
 #include "ScriptedGraphFixture.h"
 #include "engine/GraphNotify.h"
 #include "engine/MediaGraph.h"
@@ -30,7 +31,7 @@ bool NothingHeld(const VideoRunData& rd) {
 }
 
 bool InRunningObjectTable(const void* graph) {
-    auto names = RunningObjectNames();
+    auto names = mfx::RegisteredGraphs();
     return std::find(names.begin(), names.end(), GraphRunningObjectName(graph)) != names.end();
 }
 

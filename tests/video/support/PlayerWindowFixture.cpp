@@ -68,29 +68,6 @@ void PumpPending() {
     PumpUntil([] { return true; }, 0);
 }
 
-std::vector<std::wstring> RunningObjectNames() {
-    std::vector<std::wstring> names;
-    IRunningObjectTable* table = nullptr;
-    if (FAILED(GetRunningObjectTable(0, &table))) return names;
-    IEnumMoniker* monikers = nullptr;
-    IBindCtx* context = nullptr;
-    if (SUCCEEDED(table->EnumRunning(&monikers)) && SUCCEEDED(CreateBindCtx(0, &context))) {
-        IMoniker* moniker = nullptr;
-        while (monikers->Next(1, &moniker, nullptr) == S_OK) {
-            LPOLESTR name = nullptr;
-            if (SUCCEEDED(moniker->GetDisplayName(context, nullptr, &name)) && name) {
-                names.emplace_back(name);
-                CoTaskMemFree(name);
-            }
-            moniker->Release();
-        }
-    }
-    if (context) context->Release();
-    if (monikers) monikers->Release();
-    table->Release();
-    return names;
-}
-
 std::wstring GraphRunningObjectName(const void* graph) {
     wchar_t name[64];
     swprintf(name, 64, L"!FilterGraph %08x pid %08x", static_cast<unsigned>(reinterpret_cast<uintptr_t>(graph)),

@@ -35,8 +35,6 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
 // Serves the messages already waiting.
 void PumpPending();
 
-// The Running Object Table's display names, as enumerated now.
-std::vector<std::wstring> RunningObjectNames();
 // "!FilterGraph %08x pid %08x" for that graph pointer and this process.
 std::wstring GraphRunningObjectName(const void* graph);
 
