@@ -3,14 +3,13 @@
 // next good file. The files are made here, in a folder of the temporary folder.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "CaseWatchdog.h"
 #include "VideoHost.h"
 
 namespace {
@@ -22,40 +21,6 @@ using videohost::VideoHost;
 constexpr int ACTION_PLAY = 0, ACTION_NEW_FILE = 6;
 constexpr DWORD CASE_DEADLINE_MS = 60000;
 const std::string CLIP = mfxtest::MediaPath("video_only_320x240.avi");
-
-// Ends the whole program when a case runs past its deadline: a hang fails the run instead of
-// stalling it.
-class Watchdog {
-public:
-    Watchdog() : thread_([this] { Watch(); }) {}
-    ~Watchdog() {
-        stop_ = true;
-        thread_.join();
-    }
-    void Start(const std::string& what) {
-        std::snprintf(what_, sizeof(what_), "%s", what.c_str());
-        deadline_ = GetTickCount() + CASE_DEADLINE_MS;
-        armed_ = true;
-    }
-    void Done() { armed_ = false; }
-
-private:
-    void Watch() {
-        while (!stop_) {
-            if (armed_ && static_cast<LONG>(GetTickCount() - deadline_) > 0) {
-                std::printf("[ HANG     ] %s: no answer within %lu ms\n", what_,
-                            static_cast<unsigned long>(CASE_DEADLINE_MS));
-                std::fflush(stdout);
-                TerminateProcess(GetCurrentProcess(), 3);
-            }
-            Sleep(100);
-        }
-    }
-    std::atomic<bool> stop_{false}, armed_{false};
-    std::atomic<DWORD> deadline_{0};
-    char what_[200] = {};
-    std::thread thread_;
-};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -109,7 +74,7 @@ protected:
     void Run(const BadCase& c) {
         SCOPED_TRACE(c.what);
         // Through "New file %0" into an object that plays a good clip.
-        watchdog.Start(c.what + " (New file)");
+        watchdog.Start(c.what + " (New file)", CASE_DEADLINE_MS);
         mfx::Instance* object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, CLIP), 0, 0);
         VideoRunData& r = RecordOf(object);
         video.host.CallAction(*object, ACTION_NEW_FILE, reinterpret_cast<LPARAM>(c.path.c_str()));
@@ -121,7 +86,7 @@ protected:
 
         std::string creation = "-";
         if (c.viaCreation) {
-            watchdog.Start(c.what + " (creation)");
+            watchdog.Start(c.what + " (creation)", CASE_DEADLINE_MS);
             LRESULT answer = 99;
             mfx::Instance* created = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, c.path), 0, 0, &answer);
             VideoRunData& cr = RecordOf(created);
@@ -147,7 +112,7 @@ protected:
     static std::vector<std::string> made;
     static int cases;
     VideoHost video;
-    Watchdog watchdog;
+    mfxtest::CaseWatchdog watchdog;
 };
 
 std::string BadMedia::folder;

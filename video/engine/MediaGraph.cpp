@@ -6,6 +6,7 @@
 
 #include "codecs/IndeoControls.h"
 #include "engine/GraphNotify.h"
+#include "engine/MediaFileKind.h"
 #include "engine/PlayerWindowSizing.h"
 #include "engine/ScreenMode.h"
 #include "entry/DebugTrace.h"
@@ -66,7 +67,10 @@ HRESULT OpenGraph(VideoRunData& record) {
         return hr;
     }
 
-    if (FAILED(record.pGB->RenderFile(wideName, nullptr))) return OPEN_GRAPH_NOT_RENDERED;
+    // Anything but a disk file is answered as a file no filter renders: a device or a pipe would
+    // keep RenderFile reading for ever.
+    if (!IsDiskFile(wideName) || FAILED(record.pGB->RenderFile(wideName, nullptr)))
+        return OPEN_GRAPH_NOT_RENDERED;
 
     IUnknown* graph = record.pGB;
     if (FAILED(hr = QueryField(graph, IID_IMediaControl, record.pMC,
