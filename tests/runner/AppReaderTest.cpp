@@ -252,7 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad snapshot name", App(CLIP, Events("[]", R"([{"snapshot": "../x"}])")), "/events/0/actions/0/snapshot",
                 "letters, digits"},
         BadCase{"watch of an unknown object", App(CLIP, "[]", "\"watch\": [{\"object\": \"x\", \"expression\": 1}],"),
-                "/watch/0/object", "unknown object \"x\""}),
+                "/watch/0/object", "unknown object \"x\""},
+        BadCase{"a text compared with less than", App(CLIP, Events(R"([{"compare": {"object": "clip", "expression": "GetIndioKey$("}, "op": "<", "value": "KEY"}])", "[]")),
+                "/events/0/conditions/0/op", "texts compare with = or <> only"},
+        BadCase{"a text compared with at least", App(CLIP, Events(R"([{"compare": {"object": "clip", "expression": "GetIndioKey$("}, "op": ">=", "value": "KEY"}])", "[]")),
+                "/events/0/conditions/0/op", "texts compare with = or <> only"}),
     [](const testing::TestParamInfo<BadCase>& info) { return mfxtest::CaseName(info.param.what); });
 
 TEST(AppReader, AMissingApplicationFileIsNamed) {
