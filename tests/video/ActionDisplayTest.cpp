@@ -131,6 +131,13 @@ TEST_F(DisplayActions, SizesAndPositionsStoreTheLow16BitsAsASignedNumber) {
         {"x negative", SET_X, -40, 0, -40, Y, W, H},
         {"x 2^16 + 5", SET_X, 65536 + 5, 0, 5, Y, W, H},
         {"y 2^15", SET_Y, 32768, 0, X, -32768, W, H},
+        {"a size of 0 is taken", SET_SIZE, 0, 0, X, Y, 0, 0},
+        {"the 32-bit limits in a size", SET_SIZE, INT32_MAX, INT32_MIN, X, Y, -1, H},
+        {"-2^16 is negative, kept", SET_SIZE, -65536, 7, X, Y, W, 7},
+        {"width 0", SET_WIDTH, 0, 0, X, Y, 0, H},
+        {"height at the 32-bit minimum", SET_HEIGHT, INT32_MIN, 0, X, Y, W, 0},
+        {"x 0", SET_X, 0, 0, 0, Y, W, H},
+        {"y at the 32-bit maximum", SET_Y, INT32_MAX, 0, X, -1, W, H},
     };
     for (const GeometryCase& c : cases) {
         SCOPED_TRACE(c.what);
