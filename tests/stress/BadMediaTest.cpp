@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CaseWatchdog.h"
+#include "ScriptedGraph.h"
 #include "VideoHost.h"
 
 namespace {
@@ -71,6 +73,18 @@ protected:
         EXPECT_NE(r.pMC, nullptr) << what;
     }
 
+    // No filter for a file is no failure of the creation; a graph that cannot be set up is (4).
+    // Wine's graphs either render a file whole or refuse it, so only a scripted graph makes the
+    // second (AGraphThatCannotBeSetUpFailsTheCreationWithFour).
+    static void ExpectCreationAnswer(LRESULT answer, const VideoRunData& r) {
+        if (answer == -1) {
+            EXPECT_EQ(r.rvidLastError, 4);
+        } else {
+            EXPECT_EQ(answer, 0);
+            EXPECT_TRUE(r.rvidLastError == 0 || r.rvidLastError == -1) << r.rvidLastError;
+        }
+    }
+
     void Run(const BadCase& c) {
         SCOPED_TRACE(c.what);
         // Through "New file %0" into an object that plays a good clip.
@@ -90,13 +104,7 @@ protected:
             LRESULT answer = 99;
             mfx::Instance* created = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, c.path), 0, 0, &answer);
             VideoRunData& cr = RecordOf(created);
-            // No filter for it is no failure of the creation; a graph that cannot be built is (4).
-            if (answer == -1) {
-                EXPECT_EQ(cr.rvidLastError, 4);
-            } else {
-                EXPECT_EQ(answer, 0);
-                EXPECT_TRUE(cr.rvidLastError == 0 || cr.rvidLastError == -1) << cr.rvidLastError;
-            }
+            ExpectCreationAnswer(answer, cr);
             creation = std::to_string(answer) + "/" + std::to_string(cr.rvidLastError);
             ExpectStillUsable(created, c.what + " (creation)");
             video.host.DestroyObject(created);
@@ -214,6 +222,42 @@ TEST_F(BadMedia, AFileHeldExclusivelyAnswersAndWaitsForNothing) {
     Run({"a file held with no sharing", path, {-1}, true});
     CloseHandle(lock);
     std::printf("[ figures ] bad media cases: %d\n", cases);
+}
+
+// A graph whose set-up fails after the file rendered: an interface the graph does not answer, or a
+// registration the Running Object Table refuses. Creation fails with 4, releases the graph and
+// leaves an object that plays the next good file.
+TEST_F(BadMedia, AGraphThatCannotBeSetUpFailsTheCreationWithFour) {
+    const struct {
+        const char* what;
+        GUID refused;
+        std::optional<HRESULT> marshalFailure;
+    } setups[] = {
+        {"seeking refused", IID_IMediaSeeking, std::nullopt},
+        {"video window refused", IID_IVideoWindow, std::nullopt},
+        {"registration refused", GUID_NULL, E_ACCESSDENIED},
+    };
+    for (const auto& c : setups) {
+        SCOPED_TRACE(c.what);
+        enginetest::ScriptedGraph* graph = enginetest::ScriptedGraph::Create();
+        if (!IsEqualGUID(c.refused, GUID_NULL)) graph->refused.push_back(c.refused);
+        graph->marshalFailure = c.marshalFailure;
+        watchdog.Start(std::string(c.what) + " (creation)", CASE_DEADLINE_MS);
+        LRESULT answer = 99;
+        mfx::Instance* created = nullptr;
+        {
+            enginetest::ScriptedGraphRegistration registration(graph);
+            created = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, CLIP), 0, 0, &answer);
+        }
+        EXPECT_EQ(answer, -1);
+        ExpectCreationAnswer(answer, RecordOf(created));
+        EXPECT_EQ(RecordOf(created).pGB, nullptr);
+        EXPECT_TRUE(enginetest::ReleaseLastReference(graph, "graph"));
+        ExpectStillUsable(created, c.what);
+        video.host.DestroyObject(created);
+        watchdog.Done();
+        ++cases;
+    }
 }
 
 }  // namespace
