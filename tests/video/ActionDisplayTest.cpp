@@ -331,7 +331,8 @@ TEST_F(DisplayActions, VolumeIsSentInHundredthsOfADecibel) {
     const struct {
         LPARAM volume;
         long audio;
-    } cases[] = {{100, 0}, {50, -5000}, {0, -10000}, {30, -7000}, {150, 5000}};
+    } cases[] = {{100, 0}, {50, -5000}, {0, -10000}, {30, -7000}, {150, 5000}, {1, -9900}, {-1, -10100},
+                 {LPARAM(INT32_MIN), INT32_MIN}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.volume);
         rd().rvidLastError = UNTOUCHED_ERROR;
