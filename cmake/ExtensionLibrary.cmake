@@ -32,4 +32,39 @@ function(add_wine_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
                        PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  set_target_properties(${name} PROPERTIES WINE_TEST_TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# add_wine_test_variant(NAME PREFIX prefix [FOLDER dir DEPENDS targets...] [ENVIRONMENT VAR=value...]):
+# the tests of the program NAME (made by add_wine_test) registered once more, their names after PREFIX.
+# With FOLDER the program is copied there after each build and the copy runs: a Windows program loads
+# the DLLs beside it first, so the copy runs on the libraries of that folder (made by DEPENDS). With
+# ENVIRONMENT the program runs with those variables set.
+function(add_wine_test_variant name)
+  cmake_parse_arguments(ARG "" "PREFIX;FOLDER" "DEPENDS;ENVIRONMENT" ${ARGN})
+  get_target_property(timeout ${name} WINE_TEST_TIMEOUT)
+  set(program ${name})
+  set(folder "${CMAKE_BINARY_DIR}/bin")
+  if(ARG_FOLDER)
+    set(folder "${ARG_FOLDER}")
+    set(program "${name}.${ARG_PREFIX}copy")
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:${name}>" "${folder}/${name}${CMAKE_EXECUTABLE_SUFFIX}"
+      VERBATIM)
+    if(ARG_DEPENDS)
+      add_dependencies(${name} ${ARG_DEPENDS})
+    endif()
+    add_executable(${program} IMPORTED GLOBAL)
+    set_target_properties(${program} PROPERTIES
+      IMPORTED_LOCATION "${folder}/${name}${CMAKE_EXECUTABLE_SUFFIX}"
+      CROSSCOMPILING_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  endif()
+  include(GoogleTest)
+  set(properties TIMEOUT ${timeout})
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+                       TEST_PREFIX "${ARG_PREFIX}" WORKING_DIRECTORY "${folder}"
+                       PROPERTIES ${properties})
 endfunction()

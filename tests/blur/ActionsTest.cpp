@@ -132,10 +132,8 @@ TEST_F(MaskFromOverlay, RefusesWhatIsNotAnOverlayWithASurface) {
     EXPECT_EQ(0, WithParameter(LOAD_MASK, overlay_.fixedValue()));
     ExpectMaskIsThePattern(200, 100);
     const int32_t count = blur_.host().runHeader().objectListCount;
-    Surface small;
-    Surface* prototype = nullptr;
-    ASSERT_TRUE(DepthPrototype(&prototype, 32, 0, 0));
-    ASSERT_TRUE(small.Create(3, 3, prototype));
+    std::unique_ptr<Surface, void (*)(Surface*)> small(Mmfs2NewSurface(3, 3, 32), Mmfs2DeleteSurface);
+    ASSERT_NE(nullptr, small);
 
     const LPARAM refused[] = {
         instance_->fixedValue,  // a blur object: no surface at byte 360 of its record
@@ -150,7 +148,7 @@ TEST_F(MaskFromOverlay, RefusesWhatIsNotAnOverlayWithASurface) {
     overlay_.SetRecordSurface(nullptr);
     EXPECT_EQ(0, WithParameter(LOAD_MASK, overlay_.fixedValue()));
     ExpectMaskIsThePattern(200, 100);
-    overlay_.SetRecordSurface(&small);
+    overlay_.SetRecordSurface(small.get());
     EXPECT_EQ(0, WithParameter(LOAD_MASK, overlay_.fixedValue()));
     EXPECT_EQ(3, run().maskSurface.Width());
     overlay_.SetRecordSurface(overlay_.surface());
