@@ -14,14 +14,21 @@ function(add_extension_library name)
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_CORE}>" ${ARG_LIBRARIES})
 endfunction()
 
-# add_wine_test(NAME SOURCES ... LIBRARIES ... [TIMEOUT seconds]): a GoogleTest program run under Wine
-# by ctest, each of its tests ended after TIMEOUT (300 s unless given).
+# add_wine_test(NAME SOURCES ... LIBRARIES ... [TIMEOUT seconds] [FOLDER dir PREFIX prefix]): a
+# GoogleTest program run under Wine by ctest, each of its tests ended after TIMEOUT (300 s unless
+# given). With FOLDER the program is built there instead of beside every other (so that it loads the
+# DLLs of that folder) and its tests are named after PREFIX.
 function(add_wine_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;FOLDER;PREFIX" "SOURCES;LIBRARIES;DEPENDS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  set(folder "${CMAKE_BINARY_DIR}/bin")
+  if(ARG_FOLDER)
+    set(folder "${ARG_FOLDER}")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${folder}")
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} testcommon gmock)
   target_compile_definitions(${name} PRIVATE MFX_SOURCE_DIR="${MFX_SOURCE_DIR}")
   if(ARG_DEPENDS)
@@ -30,7 +37,7 @@ function(add_wine_test name)
   include(GoogleTest)
   # ctest names a case as the program does (its name generator), not by a dump of its parameter.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-                       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
+                       TEST_PREFIX "${ARG_PREFIX}" WORKING_DIRECTORY "${folder}"
                        PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   set_target_properties(${name} PROPERTIES WINE_TEST_TIMEOUT ${ARG_TIMEOUT})
 endfunction()
