@@ -16,7 +16,7 @@
 
 namespace {
 
-// Exit codes, as the README lists them.
+// Exit codes, as docs/mfxrun.md lists them.
 enum ExitCode : int {
     EXIT_OK = 0,
     EXIT_RUN_FAILED = 1,    // the run could not start, or objects or actions failed during it
