@@ -1,6 +1,6 @@
 #include "MouseHook.h"
 
-#include "HostRequests.h"
+#include "events/HostRequests.h"
 #include "records/VideoRunData.h"
 
 namespace {
