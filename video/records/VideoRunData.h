@@ -9,29 +9,14 @@
 #include <cstdint>
 
 #include "HostRecords.h"
+#include "catalog/VideoStates.h"
 #include "../common/CodecInterfaces.h"
 
 constexpr std::size_t VIDEO_FILE_NAME_SIZE = 260;
 constexpr std::size_t VIDEO_KEY_TEXT_SIZE = 20;
 
-// rvidPlayState: written by the engine, the window procedure and some actions; read by the
-// conditions and the per-frame handler.
-enum VideoPlayState : int32_t {
-    PLAY_STATE_STOPPED = 0,
-    PLAY_STATE_PAUSED = 1,
-    PLAY_STATE_PLAYING = 2,
-    PLAY_STATE_CUED = 3,  // opened or rewound and not played since
-};
-
-// rvidPosMark, written and read like the play state.
-enum VideoPosMark : int32_t {
-    POS_MARK_MOVING = 2,
-    POS_MARK_NO_MEDIA = 3,
-    POS_MARK_AT_END = 4,
-    POS_MARK_AT_START = 5,
-};
-
-// rvidLastError, the outcome of the last step that reports one, read by "Last Error(".
+// rvidLastError, the outcome of the last step that reports one, read by "Last Error(". The play
+// states, position marks and click types are the catalogue's (catalog/VideoStates.h).
 enum VideoLastError : int16_t {
     LAST_ERROR_NONE = 0,
     LAST_ERROR_FAILED = -1,      // a missing window or interface, or a failed step of "New file"
@@ -40,10 +25,6 @@ enum VideoLastError : int16_t {
     LAST_ERROR_NO_WINDOW = 8,    // creation: no player window; "New file %0": no window or no name
     LAST_ERROR_PLACEMENT = 16,   // creation: the record already had a window, or placing it failed
 };
-
-// rvidClickCode besides a click type.
-constexpr int16_t CLICK_NONE = -4;
-constexpr int16_t CLICK_CONSUMED = -1;
 
 struct VideoRunData {
     ObjectHeader header;  // 0 to 671: the host's
