@@ -10,7 +10,9 @@ const char HOST_RECORD_PROPERTY[] = "MfxObjectRecord";
 
 namespace {
 
-constexpr int OBJECT_LIST_CAPACITY = 1024;
+// A fixed value names its slot by its low 16 bits, and an object that is handed a wrong one reads
+// that slot: with one for every such index it always finds an entry, empty or not.
+constexpr int OBJECT_LIST_CAPACITY = 0x10000;
 const char FRAME_CLASS[] = "MfxRunFrame";
 const char INSTANCE_PROPERTY[] = "MfxRunnerInstance";
 

@@ -15,16 +15,16 @@ using Plane = std::vector<double>;
 
 // The icon of the library itself, tiled and shifted so the rectangle holds edges, letters and flats.
 std::vector<uint32_t> Picture(int width, int height) {
-    Surface icon;
+    ScopedSurface icon;
     Surface* prototype = nullptr;
     EXPECT_TRUE(DepthPrototype(&prototype, 32, 0, 0));
-    icon.Create(4, 4, prototype);
+    icon->Create(4, 4, prototype);
     HMODULE module = LoadLibraryA("Blur.mfx");
-    EXPECT_TRUE(icon.LoadResourceBitmap(module, 401, 1));
+    EXPECT_TRUE(icon->LoadResourceBitmap(module, 401, 1));
     std::vector<uint32_t> words(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            COLORREF c = icon.GetPixel((x * 3 + y) % 32, (y * 2 + x / 5) % 32);
+            COLORREF c = icon->GetPixel((x * 3 + y) % 32, (y * 2 + x / 5) % 32);
             words[y * width + x] = (R(c) << 16) | (G(c) << 8) | B(c);
         }
     FreeLibrary(module);
