@@ -9,6 +9,7 @@
 #include "Surface.h"
 #include "runtime/Actions.h"
 #include "runtime/BlurRunData.h"
+#include "catalog/BlurActions.h"
 
 namespace {
 
@@ -105,10 +106,26 @@ ActionRoutine Routine(F f) {
     return reinterpret_cast<ActionRoutine>(f);
 }
 
+struct ActionSlots {
+    ActionRoutine at[catalog::blur::ACT_COUNT + 1] = {};
+};
+
+ActionSlots BuildActions() {
+    using namespace catalog::blur;
+    ActionSlots t;
+    t.at[ACT_SET_BLUR_X] = Routine(&SetBlurX);
+    t.at[ACT_SET_BLUR_Y] = Routine(&SetBlurY);
+    t.at[ACT_SET_WIDTH] = Routine(&SetWidth);
+    t.at[ACT_SET_HEIGHT] = Routine(&SetHeight);
+    t.at[ACT_ENABLE_MASK] = Routine(&EnableMask);
+    t.at[ACT_DISABLE_MASK] = Routine(&DisableMask);
+    t.at[ACT_LOAD_MASK_FROM_OVERLAY] = Routine(&LoadMaskFromOverlay);
+    return t;
+}
+
+// Built when the library is attached, before the host can ask for it.
+ActionSlots g_actions = BuildActions();
+
 }  // namespace
 
-const ActionRoutine BlurActionRoutines[8] = {
-    Routine(&SetBlurX),   Routine(&SetBlurY),    Routine(&SetWidth),
-    Routine(&SetHeight),  Routine(&EnableMask),  Routine(&DisableMask),
-    Routine(&LoadMaskFromOverlay), nullptr,
-};
+ActionRoutine* BlurActionRoutines() { return g_actions.at; }

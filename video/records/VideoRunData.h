@@ -9,27 +9,11 @@
 #include <cstdint>
 
 #include "HostRecords.h"
+#include "catalog/VideoStates.h"
 #include "../codecs/CodecInterfaces.h"
 
 constexpr std::size_t VIDEO_FILE_NAME_SIZE = 260;
 constexpr std::size_t VIDEO_KEY_TEXT_SIZE = 20;
-
-enum VideoPlayState : int32_t {
-    PLAY_STATE_STOPPED = 0,
-    PLAY_STATE_PAUSED = 1,
-    PLAY_STATE_PLAYING = 2,
-    PLAY_STATE_CUED = 3,
-};
-
-enum VideoPosMark : int32_t {
-    POS_MARK_MOVING = 2,
-    POS_MARK_NO_MEDIA = 3,
-    POS_MARK_AT_END = 4,
-    POS_MARK_AT_START = 5,
-};
-
-constexpr int16_t CLICK_NONE = -4;
-constexpr int16_t CLICK_CONSUMED = -1;
 
 struct VideoRunData {
     ObjectHeader header;  // 0 to 671: the host's
