@@ -33,7 +33,7 @@ DWORD MFX_CALL GetInfos(int which) {
 int16_t MFX_CALL GetRunObjectInfos(HostEnvironment*, RunObjectInfo* info) {
     if (!info) return 0;
     info->conditions = const_cast<void**>(kNoRoutines);
-    info->actions = const_cast<ActionRoutine*>(BlurActionRoutines);
+    info->actions = BlurActionRoutines();
     info->expressions = const_cast<void**>(kNoRoutines);
     info->conditionCount = 0;
     info->actionCount = BLUR_ACTION_COUNT;

@@ -7,6 +7,7 @@
 
 #include "AppEngine.h"
 #include "AppReader.h"
+#include "CatalogueCommand.h"
 #include "CommandLine.h"
 #include "EditorPreview.h"
 #include "FiguresReport.h"
@@ -16,12 +17,12 @@
 
 namespace {
 
-// Exit codes, as the README lists them.
+// Exit codes, as docs/mfxrun.md lists them.
 enum ExitCode : int {
     EXIT_OK = 0,
     EXIT_RUN_FAILED = 1,    // the run could not start, or objects or actions failed during it
     EXIT_USAGE = 2,         // the command line
-    EXIT_BAD_APPLICATION = 3,  // the application file
+    EXIT_BAD_APPLICATION = 3,  // the application file (or a reference given to --catalogue)
 };
 
 std::string ProgramDir() {
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
     switch (command.mode) {
         case mfx::CommandLine::Mode::Help: std::printf("%s", mfx::USAGE); return EXIT_OK;
         case mfx::CommandLine::Mode::Info: return mfx::PrintLibraryInfo(command.library);
+        case mfx::CommandLine::Mode::Catalogue: return mfx::RefreshCatalogueDocuments(command.documents);
         default: break;
     }
     PreferVideoDrawingThroughGdi();

@@ -4,6 +4,7 @@
 
 #include "TestPaths.h"
 #include "engine/MediaGraph.h"
+#include "runtime/MediaOpening.h"
 
 namespace enginetest {
 
@@ -24,7 +25,7 @@ void ScriptedGraphFixture::Reregister(HRESULT createResult) {
 HRESULT ScriptedGraphFixture::OpenScripted() {
     // Any disk file will do: the scripted graph renders every name it is given.
     lstrcpynA(record().rvidFileName, ScriptedFileName().c_str(), VIDEO_FILE_NAME_SIZE);
-    return OpenGraph(record());
+    return BuildMediaGraph(record());
 }
 
 std::string ScriptedGraphFixture::ScriptedFileName() {

@@ -30,9 +30,9 @@ DWORD MFX_CALL GetInfos(int which) {
 }
 
 LRESULT MFX_CALL GetRunObjectInfos(HostEnvironment*, RunObjectInfo* info) {
-    info->conditions = ConditionRoutines;
-    info->actions = ActionRoutines;
-    info->expressions = ExpressionRoutines;
+    info->conditions = ConditionRoutines.slots;
+    info->actions = ActionRoutines.slots;
+    info->expressions = ExpressionRoutines.slots;
     info->conditionCount = VIDEO_CONDITION_COUNT;
     info->actionCount = VIDEO_ACTION_COUNT;
     info->expressionCount = VIDEO_EXPRESSION_COUNT;
