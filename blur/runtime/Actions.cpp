@@ -9,7 +9,7 @@
 #include "Surface.h"
 #include "SurfaceSlot.h"
 #include "runtime/Actions.h"
-#include "runtime/BlurRunData.h"
+#include "records/BlurRunData.h"
 #include "catalog/BlurActions.h"
 
 namespace {

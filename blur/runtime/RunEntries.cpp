@@ -10,9 +10,9 @@
 #include "HostRecords.h"
 #include "Surface.h"
 #include "SurfaceSlot.h"
-#include "editor/BlurEditData.h"
+#include "records/BlurEditData.h"
 #include "runtime/BlurPasses.h"
-#include "runtime/BlurRunData.h"
+#include "records/BlurRunData.h"
 
 namespace {
 
