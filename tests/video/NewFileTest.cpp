@@ -438,7 +438,8 @@ TEST(OpenOrder, ThePartsThatEndCreationEarlyFailANewFile) {
             }
             EXPECT_EQ(answer, 0);
             EXPECT_EQ(RecordOf(object).rvidLastError, byCreation ? 0 : -1);
-            EXPECT_EQ(RecordOf(object).rvidTotalTime, byCreation ? c.totalTimeByCreation : c.totalTimeByNewFile);
+            EXPECT_EQ(RecordOf(object).rvidTotalTime,
+                      byCreation ? c.totalTimeByCreation : c.totalTimeByNewFile);
             EXPECT_EQ(RecordOf(object).pGB, static_cast<IGraphBuilder*>(graph));
             if (!byCreation) {
                 EXPECT_EQ(graph->calls.Count("Run"), 0);  // the new graph is left unplayed
