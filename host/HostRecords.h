@@ -119,6 +119,12 @@ struct ObjectHeader {
     uint8_t reserved256[HOST_OBJECT_PART_SIZE - 256];
 };
 
+// What HandleRunObject answers when the object wants the host to display it again.
+constexpr LRESULT HANDLE_ASK_DISPLAY = 2;
+
+// The host displays the object again at its next turn; only the host clears the request.
+inline void RequestRedisplay(ObjectHeader& object) { object.redisplayRequest = 1; }
+
 // The overlay object of the host keeps the surface it draws into at byte 360 of its record.
 constexpr std::size_t OVERLAY_SURFACE_OFFSET = 360;
 // The kind word the stand-in host gives its overlays ("OVRL" in memory order): its own, not the
