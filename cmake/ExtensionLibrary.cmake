@@ -12,6 +12,9 @@ function(add_extension_library name)
                       -Wl,--enable-stdcall-fixup -Wl,--no-undefined)
   # Every object of the core goes into the library: entry points live there too.
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_CORE}>" ${ARG_LIBRARIES})
+  # The version block names the release (PackageVersion.h).
+  target_include_directories(${name} PRIVATE "${CMAKE_BINARY_DIR}/generated")
+  set_property(SOURCE ${ARG_RC} APPEND PROPERTY OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/generated/PackageVersion.h")
 endfunction()
 
 # add_wine_test(NAME SOURCES ... LIBRARIES ... [TIMEOUT seconds] [FOLDER dir PREFIX prefix]): a
