@@ -100,18 +100,18 @@ TEST_F(BlurBadParameters, EveryActionTakesEveryNumberAsDocumented) {
     for (const ActionCase& c : cases) {
         for (int32_t value : VALUES) {
             Reset();
-            run().maskSurface.Release();
+            run().maskSurface->Release();
             Bytes expected = Snapshot();
             c.effect(As(expected), value);
             Call(c, value);
+            // The host's list has a slot for every 16-bit index.
             const int index = value & 0xFFFF;
-            const bool namesOverlay = c.code == LOAD_MASK && index < rh.objectListCount &&
-                                      rh.objectList[index].record == overlay_.instance()->record;
+            const bool namesOverlay = c.code == LOAD_MASK && rh.objectList[index].record == overlay_.instance()->record;
             if (namesOverlay) {
-                EXPECT_EQ(40, run().maskSurface.Width()) << value;
-                EXPECT_EQ(30, run().maskSurface.Height()) << value;
+                EXPECT_EQ(40, run().maskSurface->Width()) << value;
+                EXPECT_EQ(30, run().maskSurface->Height()) << value;
                 const std::size_t at = offsetof(BlurRunData, maskSurface);
-                std::memcpy(expected.data() + at, instance_->record + at, sizeof(Surface));
+                std::memcpy(expected.data() + at, instance_->record + at, sizeof(SurfaceSlot));
                 ++loaded;
             }
             EXPECT_TRUE(Snapshot() == expected) << c.name << " with " << value;

@@ -25,7 +25,7 @@ TEST(BlurLifecycleStress, CreateShowMaskDestroyLeavesNothingBehind) {
 
     auto life = [&](int cycle) {
         mfx::Instance* instance = blur.Create(BlurHost::Edit(64, 48, 1 + cycle % 3, cycle % 2, 1, MASK), 5, 5);
-        ASSERT_TRUE(BlurHost::Run(instance).maskSurface.IsValid()) << "cycle " << cycle;
+        ASSERT_TRUE(BlurHost::Run(instance).maskSurface->IsValid()) << "cycle " << cycle;
         host.Display(*instance);
         host.parameters.push_back(2);
         host.CallAction(*instance, SET_BLUR_X);

@@ -1,7 +1,7 @@
 #include "MouseHook.h"
 
-#include "HostRequests.h"
 #include "catalog/VideoRoutines.h"
+#include "events/HostRequests.h"
 #include "records/VideoRunData.h"
 
 int32_t ClickTypeOf(UINT message) {

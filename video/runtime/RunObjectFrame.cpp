@@ -2,7 +2,7 @@
 // window on the object's rectangle.
 #include "RunObjectFrame.h"
 
-#include "HostRequests.h"
+#include "events/HostRequests.h"
 #include "RunObjectEntries.h"
 #include "catalog/VideoRoutines.h"
 
@@ -69,12 +69,12 @@ extern "C" LRESULT MFX_CALL DisplayRunObject(VideoRunData* record) {
                                       client.right, client.bottom, r.rvidFrameWidth,
                                       r.rvidFrameHeight);
     if (r.rvidHWnd) {
-        r.rvidLastError = 0;
+        r.rvidLastError = LAST_ERROR_NONE;
         if (!AlreadyAt(r.rvidHWnd, rect)) {
             SetWindowPos(r.rvidHWnd, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER);
         }
     } else {
-        r.rvidLastError = -1;
+        r.rvidLastError = LAST_ERROR_FAILED;
     }
     return 0;
 }
