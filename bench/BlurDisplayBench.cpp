@@ -132,20 +132,37 @@ void MeasureFineMask(mfx::HostRuntime& host, mfx::ExtensionLibrary& blur, int pa
         mfxbench::MedianEachMs({[&] { host.Display(*plain); }, [&] { host.Display(*masked); }}, 51, 2);
     const std::string scenario = "640x480 " + std::to_string(passes) + "+" + std::to_string(passes) +
                                  " passes " + Mmfs2KernelName() + ", half masked pixel by pixel";
-    mfxbench::Row("2 blur masked", scenario, "masked ms", ms[1], "unmasked ms", ms[0], ms[1] / ms[0], "<= 2");
+    mfxbench::Row("2 blur masked", scenario, "masked ms", ms[1], "unmasked ms", ms[0], ms[1] / ms[0],
+                  "figure only: three library calls a pixel");
     host.DestroyObject(masked);
     host.DestroyObject(plain);
 }
 
 // The largest counts an action can set: the passes end once a pair of them changes nothing, so a
-// display of this size must take seconds at worst, not hours.
-void MeasureLargestCounts(mfx::HostRuntime& host, mfx::ExtensionLibrary& blur, int w, int h) {
+// display of this size must take seconds at worst, not hours. Noise settles soon; a white quarter
+// on black spreads over the whole rectangle first, which takes many passes each way.
+void MeasureLargestCounts(mfx::HostRuntime& host, mfx::HostSurfaces& surfaces, mfx::ExtensionLibrary& blur,
+                          int w, int h) {
     mfx::Instance* instance = MakeBlur(host, blur, w, h, INT32_MAX, false);
-    const double ms = mfxbench::MedianMs([&] { host.Display(*instance); }, 3, 0);
-    const std::string scenario = std::to_string(w) + "x" + std::to_string(h) + " 2^31-1 + 2^31-1 passes " +
-                                 Mmfs2KernelName();
-    mfxbench::Row("2 blur largest counts", scenario, "Display ms", ms, "a few seconds ms", 5000, ms / 5000,
-                  "<= 1");
+    for (bool quarter : {false, true}) {
+        double ms = 0;
+        const int runs = 3;
+        for (int run = 0; run < runs; ++run) {
+            Paint(surfaces.frame());
+            if (quarter) {
+                surfaces.frame().Fill(RGB(0, 0, 0));
+                surfaces.frame().FillRect(RECT{0, 0, w / 2, h / 2}, RGB(255, 255, 255));
+            }
+            const double start = mfxbench::NowMs();
+            host.Display(*instance);
+            ms += (mfxbench::NowMs() - start) / runs;
+        }
+        const std::string scenario = std::to_string(w) + "x" + std::to_string(h) + " 2^31-1 + 2^31-1 passes " +
+                                     Mmfs2KernelName() + (quarter ? ", white quarter on black" : ", noise");
+        mfxbench::Row("2 blur largest counts", scenario, "Display ms", ms, "a few seconds ms", 5000, ms / 5000,
+                      "<= 1");
+    }
+    Paint(surfaces.frame());
     host.DestroyObject(instance);
 }
 
@@ -170,6 +187,6 @@ int main() {
     Measure(host, surfaces, *blur, 640, 480, 4, 51);
     Measure(host, surfaces, *blur, 1920, 1080, 16, 11);
     MeasureFineMask(host, *blur, 4);
-    MeasureLargestCounts(host, *blur, 640, 480);
+    MeasureLargestCounts(host, surfaces, *blur, 640, 480);
     return 0;
 }

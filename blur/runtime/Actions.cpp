@@ -50,9 +50,6 @@ bool Readable(const void* address, std::size_t size) {
     return true;
 }
 
-// The overlay's surface pointer lies at this byte of its record.
-constexpr std::size_t OVERLAY_SURFACE_AT = 360;
-
 // The surface that the instance a fixed value names keeps at byte 360 of its record, or null when
 // the list slot is empty, the pointer is null, or the list entry, the record's bytes or the object
 // the pointer names do not lie in readable memory. The host says nothing about an instance's kind,
@@ -64,9 +61,9 @@ Surface* OverlaySurface(RunHeader* rh, int32_t fixedValue) {
     ObjectListEntry* list = rh->objectList;
     if (!list || !Readable(list + index, sizeof(ObjectListEntry))) return nullptr;
     auto* other = static_cast<const uint8_t*>(list[index].record);
-    if (!other || !Readable(other, OVERLAY_SURFACE_AT + sizeof(Surface*))) return nullptr;
+    if (!other || !Readable(other, OVERLAY_SURFACE_OFFSET + sizeof(Surface*))) return nullptr;
     Surface* surface = nullptr;
-    std::memcpy(&surface, other + OVERLAY_SURFACE_AT, sizeof(surface));
+    std::memcpy(&surface, other + OVERLAY_SURFACE_OFFSET, sizeof(surface));
     // The library's object is no larger than the slots its callers are told to keep it in.
     if (!surface || !Readable(surface, SURFACE_SLOT_SIZE)) return nullptr;
     return surface;

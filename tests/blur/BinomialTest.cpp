@@ -1,8 +1,10 @@
 // Many passes over a real picture against the exact arithmetic of the same passes, and in the
-// interior against the binomial weights they amount to. Each pass takes the truncating mean, so the
-// result never lies above the exact value and at most half a level below it per pass.
+// interior against the binomial weights they amount to. Each pass takes the library's mean, which
+// rounds one way (down with ours, up with others), so the result never lies beyond the exact value on
+// the other side and at most half a level away from it per pass.
 #include <cmath>
 
+#include "BlendRounding.h"
 #include "BlurHost.h"
 #include "TestPaths.h"
 
@@ -76,10 +78,11 @@ TEST(Binomial, ManyPassesStayWithinTheRoundingOfTheExactBlur) {
             for (int x = 0; x < W; ++x) {
                 COLORREF c = blur.frame().Pixel(X + x, Y + y);
                 int got = shift == 16 ? R(c) : shift == 8 ? G(c) : B(c);
-                double want = exact[y * W + x];
-                ASSERT_LE(got, want + 1e-9) << x << "," << y;
-                ASSERT_GE(got, want - bound) << x << "," << y;
-                worst = std::max(worst, want - got);
+                // How far the rounding has carried the pixel, in the direction the library rounds.
+                double carried = BlendRoundsUp() ? got - exact[y * W + x] : exact[y * W + x] - got;
+                ASSERT_GE(carried, -1e-9) << x << "," << y;
+                ASSERT_LE(carried, bound) << x << "," << y;
+                worst = std::max(worst, carried);
             }
 
         // Away from the edges, 2m alternating passes are the binomial average over -m..m.
