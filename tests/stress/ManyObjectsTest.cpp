@@ -99,8 +99,9 @@ TEST(ManyObjects, EightVideosAndFourBlursHoldTheRateAndGrowNothing) {
         EXPECT_EQ(line.figures.userObjects, first.figures.userObjects) << "turn " << line.turn;
         EXPECT_EQ(line.figures.gdiObjects, first.figures.gdiObjects) << "turn " << line.turn;
         if (i > 0) {
-            std::printf("[ figures ] round to turn %lld: %.2f s\n", static_cast<long long>(line.turn),
-                        line.seconds - lines[i - 1].seconds);
+            // In whole milliseconds: this platform's printf can botch the carry of a rounded fraction.
+            std::printf("[ figures ] round to turn %lld: %ld ms\n", static_cast<long long>(line.turn),
+                        std::lround(1000 * (line.seconds - lines[i - 1].seconds)));
         }
     }
 

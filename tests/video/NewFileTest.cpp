@@ -11,8 +11,11 @@
 #include "runtime/PathStatus.h"
 #include "support/MediaDialogDriver.h"
 #include "support/VideoHost.h"
+#include "catalog/VideoRoutines.h"
 
 namespace {
+
+using namespace catalog::video;
 
 using mfx::CallbackKind;
 using videohost::MakeEditData;
@@ -20,13 +23,11 @@ using videohost::MediaDialogDriver;
 using videohost::RecordOf;
 using videohost::VideoHost;
 
-constexpr int ACTION_NEW_FILE = 6;
-constexpr int ACTION_NEW_FILE_FROM_SELECTOR = 7;
 
 const std::string VIDEO = mfxtest::MediaPath("video_only_320x240.avi");
 
 LRESULT NewFile(VideoHost& video, mfx::Instance* object, const std::string& name) {
-    return video.host.CallAction(*object, ACTION_NEW_FILE, reinterpret_cast<LPARAM>(name.c_str()));
+    return video.host.CallAction(*object, ACT_NEW_FILE, reinterpret_cast<LPARAM>(name.c_str()));
 }
 
 struct Counts {
@@ -99,7 +100,7 @@ TEST(NewFile, GuardsEndTheActionBeforeTheHostIsPaused) {
     EXPECT_EQ(object->header().redisplayRequest, 1);
     EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);  // not paused
     EXPECT_EQ(video.host.calls.size(), 0u);
-    EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE, 0), 0);  // no text at all
+    EXPECT_EQ(video.host.CallAction(*object, ACT_NEW_FILE, 0), 0);  // no text at all
     EXPECT_EQ(r.rvidLastError, 8);
 }
 
@@ -112,7 +113,7 @@ TEST(NewFile, WithoutPlayerWindowBothActionsEndAtOnce) {
     noClass.host.calls.clear();
     EXPECT_EQ(NewFile(noClass, windowless, VIDEO), 0);
     EXPECT_EQ(w.rvidLastError, 8);
-    EXPECT_EQ(noClass.host.CallAction(*windowless, ACTION_NEW_FILE_FROM_SELECTOR), 0);
+    EXPECT_EQ(noClass.host.CallAction(*windowless, ACT_NEW_FILE_FROM_SELECTOR), 0);
     EXPECT_EQ(w.rvidLastError, -1);
     EXPECT_EQ(windowless->header().redisplayRequest, 1);
     EXPECT_EQ(noClass.host.calls.size(), 0u);
@@ -318,7 +319,7 @@ TEST(NewFileFromSelector, CancelledTheCurrentVideoRunsAgainFromItsStart) {
         UseSmallCurrentDrive();
         {
             MediaDialogDriver driver;
-            EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE_FROM_SELECTOR), 0);
+            EXPECT_EQ(video.host.CallAction(*object, ACT_NEW_FILE_FROM_SELECTOR), 0);
             driver.Wait();
             EXPECT_TRUE(driver.found());
             EXPECT_FALSE(driver.forcedClosed());
@@ -342,7 +343,7 @@ TEST(NewFileFromSelector, ConfirmedOpensTheChosenFile) {
     UseSmallCurrentDrive();
     {
         MediaDialogDriver driver(other);
-        EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE_FROM_SELECTOR), 0);
+        EXPECT_EQ(video.host.CallAction(*object, ACT_NEW_FILE_FROM_SELECTOR), 0);
         driver.Wait();
         EXPECT_TRUE(driver.found());
         EXPECT_FALSE(driver.forcedClosed());
