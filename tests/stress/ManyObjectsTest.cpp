@@ -29,9 +29,10 @@ using stress::FiguresLine;
 using stress::OpeningCost;
 
 constexpr int FIGURES_EVERY = 200;  // a whole round of many.json: the pauses and both switches
-// Ten turns more than six rounds: the run does not end in a turn that opens a file, whose time no
-// later turn could make up.
-constexpr int CI_TURNS = 6 * FIGURES_EVERY + 10;
+// Six rounds and 45 turns: the last opening (in turn 1200) is followed by the turns the loop needs to
+// make up its time, which under load was seen to reach 0.7 s; a run ending sooner would count it
+// against the rate.
+constexpr int CI_TURNS = 6 * FIGURES_EVERY + 45;
 constexpr int ASKED_RATE = 50;
 constexpr int VIDEOS = 8;
 
