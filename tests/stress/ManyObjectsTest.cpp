@@ -36,9 +36,8 @@ constexpr int CI_TURNS = 6 * FIGURES_EVERY + 45;
 constexpr int ASKED_RATE = 50;
 constexpr int VIDEOS = 8;
 
-// many.json's events by their index.
-const int AGAIN_EVENTS[] = {0, 1, 2, 3, 4, 5};  // videos 1, 2, 3, 5, 7 and 8 start again at their end
-constexpr int FIRST_REPLAY_EVENTS = 3;          // of those, videos 1, 2 and 3 play all the time
+// many.json's events by their index: videos 1, 2 and 3, which play all the time, starting again.
+const int ALWAYS_PLAYING_AGAIN_EVENTS[] = {0, 1, 2};
 
 struct FileSwitch {
     int event;
@@ -124,11 +123,11 @@ TEST(ManyObjects, EightVideosAndFourBlursHoldTheRateAndGrowNothing) {
     EXPECT_GE(pausedTime, 0.0);
 
     // The playing videos went on ending and starting again to the last round.
-    for (int i = 0; i < FIRST_REPLAY_EVENTS; ++i) {
-        const std::vector<int64_t> again = mfxtest::FiredTurns(records, AGAIN_EVENTS[i]);
+    for (const int event : ALWAYS_PLAYING_AGAIN_EVENTS) {
+        const std::vector<int64_t> again = mfxtest::FiredTurns(records, event);
         const int64_t clipRuns = lastTurn / (2 * ASKED_RATE);  // a 2-second clip
-        EXPECT_GE(static_cast<int64_t>(again.size()), clipRuns / 2) << "event " << AGAIN_EVENTS[i];
-        EXPECT_TRUE(!again.empty() && again.back() > lastTurn - FIGURES_EVERY) << "event " << AGAIN_EVENTS[i];
+        EXPECT_GE(static_cast<int64_t>(again.size()), clipRuns / 2) << "event " << event;
+        EXPECT_TRUE(!again.empty() && again.back() > lastTurn - FIGURES_EVERY) << "event " << event;
     }
 
     // Every switch opened its file (last error 0 in its turn); count those between the figures.
