@@ -15,12 +15,14 @@ function(add_extension_library name)
 endfunction()
 
 # add_wine_test(NAME SOURCES ... LIBRARIES ... [TIMEOUT seconds]): a GoogleTest program run under Wine
-# by ctest, each of its tests ended after TIMEOUT (300 s unless given).
+# by ctest, each of its tests ended after TIMEOUT (300 s unless given). The program's own watch ends
+# a test 30 s sooner, after printing where every thread of it waits.
 function(add_wine_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES;DEPENDS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  math(EXPR deadline "${ARG_TIMEOUT} - 30")
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} testcommon gmock)
   target_compile_definitions(${name} PRIVATE MFX_SOURCE_DIR="${MFX_SOURCE_DIR}")
@@ -31,5 +33,5 @@ function(add_wine_test name)
   # ctest names a case as the program does (its name generator), not by a dump of its parameter.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
-                       PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+                       PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT MFX_TEST_DEADLINE_SECONDS=${deadline})
 endfunction()

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "HangWatch.h"
+
 namespace {
 
 bool RunningUnderWine() {
@@ -15,6 +17,7 @@ bool RunningUnderWine() {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    mfxtest::StartHangWatch();
     int result = RUN_ALL_TESTS();
     std::fflush(stdout);
     std::fflush(stderr);
