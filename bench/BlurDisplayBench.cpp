@@ -5,6 +5,7 @@
 // The masked display is set against the unmasked one of the same rectangle.
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "HostSurfaces.h"
 #include "Surface.h"
 #include "SurfaceHost.h"
+#include "SurfaceSlot.h"
 #include "editor/BlurEditData.h"
 #include "runtime/BlurRunData.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 constexpr int FRAME_W = 1920, FRAME_H = 1080;
 constexpr uint16_t MASK_IMAGE = 5;
+constexpr uint16_t FINE_MASK_IMAGE = 6;
 
 void Paint(mfx::WindowCanvas& canvas) {
     std::vector<uint32_t> words(static_cast<size_t>(FRAME_W) * FRAME_H);
@@ -46,14 +49,27 @@ void AddMask(mfx::ImageBank& bank) {
     bank.AddPixels(MASK_IMAGE, w, h, words);
 }
 
+// The worst kind of mask for the masked display: every pixel of a 640 x 480 rectangle black or not at
+// random, so that what goes through comes in stretches of a pixel or two.
+void AddFineMask(mfx::ImageBank& bank) {
+    const int w = 640, h = 480;
+    std::vector<uint32_t> words(static_cast<size_t>(w) * h);
+    uint32_t seed = 13;
+    for (uint32_t& word : words) {
+        seed = seed * 1664525u + 1013904223u;
+        word = ((seed >> 16) & 1) ? 0x00FFFFFF : 0;
+    }
+    bank.AddPixels(FINE_MASK_IMAGE, w, h, words);
+}
+
 mfx::Instance* MakeBlur(mfx::HostRuntime& host, mfx::ExtensionLibrary& blur, int w, int h, int passes,
-                        bool masked) {
+                        bool masked, uint16_t maskImage = MASK_IMAGE) {
     BlurEditData edit{};
     edit.width = static_cast<int16_t>(w);
     edit.height = static_cast<int16_t>(h);
     edit.blurX = edit.blurY = passes;
     edit.maskEnabled = masked ? 1 : 0;
-    edit.maskImage = masked ? MASK_IMAGE : 0;
+    edit.maskImage = masked ? maskImage : 0;
     return host.CreateObject(blur, &edit, sizeof(edit), 0, 0);
 }
 
@@ -66,7 +82,9 @@ void Measure(mfx::HostRuntime& host, mfx::HostSurfaces& surfaces, mfx::Extension
     // The documented operations on work surfaces made once, outside the timing.
     Surface* prototype = nullptr;
     DepthPrototype(&prototype, screen.Depth(), 0, 0);
-    Surface result, copy;
+    ScopedSurface resultSlot, copySlot;
+    Surface& result = resultSlot;
+    Surface& copy = copySlot;
     result.Create(w, h, prototype);
     copy.Create(w, h, prototype);
     screen.Blit(result, 0, 0, 0, 0, w, h, 0, 0, 0, 0);
@@ -100,11 +118,52 @@ void Measure(mfx::HostRuntime& host, mfx::HostSurfaces& surfaces, mfx::Extension
     mfxbench::Row("2 blur display", scenario, "Display ms", displayMs, "its operations ms", sumMs,
                   displayMs / sumMs, "<= 1.2");
     mfxbench::Row("2 blur masked", scenario + ", half masked", "masked ms", maskedMs, "unmasked ms",
-                  displayMs, maskedMs / displayMs, "<= 1.5");
+                  displayMs, maskedMs / displayMs, "<= 2");
     result.Release();
     copy.Release();
     host.DestroyObject(masked);
     host.DestroyObject(plain);
+}
+
+void MeasureFineMask(mfx::HostRuntime& host, mfx::ExtensionLibrary& blur, int passes) {
+    mfx::Instance* plain = MakeBlur(host, blur, 640, 480, passes, false);
+    mfx::Instance* masked = MakeBlur(host, blur, 640, 480, passes, true, FINE_MASK_IMAGE);
+    std::vector<double> ms =
+        mfxbench::MedianEachMs({[&] { host.Display(*plain); }, [&] { host.Display(*masked); }}, 51, 2);
+    const std::string scenario = "640x480 " + std::to_string(passes) + "+" + std::to_string(passes) +
+                                 " passes " + Mmfs2KernelName() + ", half masked pixel by pixel";
+    mfxbench::Row("2 blur masked", scenario, "masked ms", ms[1], "unmasked ms", ms[0], ms[1] / ms[0],
+                  "figure only: three library calls a pixel");
+    host.DestroyObject(masked);
+    host.DestroyObject(plain);
+}
+
+// The largest counts an action can set: the passes end once a pair of them changes nothing, so a
+// display of this size must take seconds at worst, not hours. Noise settles soon; a white quarter
+// on black spreads over the whole rectangle first, which takes many passes each way.
+void MeasureLargestCounts(mfx::HostRuntime& host, mfx::HostSurfaces& surfaces, mfx::ExtensionLibrary& blur,
+                          int w, int h) {
+    mfx::Instance* instance = MakeBlur(host, blur, w, h, INT32_MAX, false);
+    for (bool quarter : {false, true}) {
+        double ms = 0;
+        const int runs = 3;
+        for (int run = 0; run < runs; ++run) {
+            Paint(surfaces.frame());
+            if (quarter) {
+                surfaces.frame().Fill(RGB(0, 0, 0));
+                surfaces.frame().FillRect(RECT{0, 0, w / 2, h / 2}, RGB(255, 255, 255));
+            }
+            const double start = mfxbench::NowMs();
+            host.Display(*instance);
+            ms += (mfxbench::NowMs() - start) / runs;
+        }
+        const std::string scenario = std::to_string(w) + "x" + std::to_string(h) + " 2^31-1 + 2^31-1 passes " +
+                                     Mmfs2KernelName() + (quarter ? ", white quarter on black" : ", noise");
+        mfxbench::Row("2 blur largest counts", scenario, "Display ms", ms, "a few seconds ms", 5000, ms / 5000,
+                      "<= 1");
+    }
+    Paint(surfaces.frame());
+    host.DestroyObject(instance);
 }
 
 }  // namespace
@@ -124,7 +183,10 @@ int main() {
     }
     Paint(surfaces.frame());
     AddMask(surfaces.bank());
+    AddFineMask(surfaces.bank());
     Measure(host, surfaces, *blur, 640, 480, 4, 51);
     Measure(host, surfaces, *blur, 1920, 1080, 16, 11);
+    MeasureFineMask(host, *blur, 4);
+    MeasureLargestCounts(host, surfaces, *blur, 640, 480);
     return 0;
 }

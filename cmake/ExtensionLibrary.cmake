@@ -12,18 +12,28 @@ function(add_extension_library name)
                       -Wl,--enable-stdcall-fixup -Wl,--no-undefined)
   # Every object of the core goes into the library: entry points live there too.
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_CORE}>" ${ARG_LIBRARIES})
+  # The version block names the release (PackageVersion.h).
+  target_include_directories(${name} PRIVATE "${CMAKE_BINARY_DIR}/generated")
+  set_property(SOURCE ${ARG_RC} APPEND PROPERTY OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/generated/PackageVersion.h")
 endfunction()
 
-# add_wine_test(NAME SOURCES ... LIBRARIES ... [TIMEOUT seconds]): a GoogleTest program run under Wine
-# by ctest, each of its tests ended after TIMEOUT (300 s unless given). The program's own watch ends
-# a test 30 s sooner, after printing where every thread of it waits.
+# add_wine_test(NAME SOURCES ... LIBRARIES ... [TIMEOUT seconds] [FOLDER dir PREFIX prefix]): a
+# GoogleTest program run under Wine by ctest, each of its tests ended after TIMEOUT (300 s unless
+# given). The program's own watch ends a test 30 s sooner, after printing where every thread of it
+# waits. With FOLDER the program is built there instead of beside every other (so that it loads the
+# DLLs of that folder) and its tests are named after PREFIX.
 function(add_wine_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;FOLDER;PREFIX" "SOURCES;LIBRARIES;DEPENDS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   math(EXPR deadline "${ARG_TIMEOUT} - 30")
+  set(folder "${CMAKE_BINARY_DIR}/bin")
+  if(ARG_FOLDER)
+    set(folder "${ARG_FOLDER}")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${folder}")
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} testcommon gmock)
   target_compile_definitions(${name} PRIVATE MFX_SOURCE_DIR="${MFX_SOURCE_DIR}")
   if(ARG_DEPENDS)
@@ -32,6 +42,44 @@ function(add_wine_test name)
   include(GoogleTest)
   # ctest names a case as the program does (its name generator), not by a dump of its parameter.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-                       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
-                       PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT MFX_TEST_DEADLINE_SECONDS=${deadline})
+                       TEST_PREFIX "${ARG_PREFIX}" WORKING_DIRECTORY "${folder}"
+                       EXTRA_ARGS --mfx_test_deadline_seconds=${deadline}
+                       PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  set_target_properties(${name} PROPERTIES WINE_TEST_TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# add_wine_test_variant(NAME PREFIX prefix [FOLDER dir DEPENDS targets...] [ENVIRONMENT VAR=value...]):
+# the tests of the program NAME (made by add_wine_test) registered once more, their names after PREFIX.
+# With FOLDER the program is copied there after each build and the copy runs: a Windows program loads
+# the DLLs beside it first, so the copy runs on the libraries of that folder (made by DEPENDS). With
+# ENVIRONMENT the program runs with those variables set.
+function(add_wine_test_variant name)
+  cmake_parse_arguments(ARG "" "PREFIX;FOLDER" "DEPENDS;ENVIRONMENT" ${ARGN})
+  get_target_property(timeout ${name} WINE_TEST_TIMEOUT)
+  set(program ${name})
+  set(folder "${CMAKE_BINARY_DIR}/bin")
+  if(ARG_FOLDER)
+    set(folder "${ARG_FOLDER}")
+    set(program "${name}.${ARG_PREFIX}copy")
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:${name}>" "${folder}/${name}${CMAKE_EXECUTABLE_SUFFIX}"
+      VERBATIM)
+    if(ARG_DEPENDS)
+      add_dependencies(${name} ${ARG_DEPENDS})
+    endif()
+    add_executable(${program} IMPORTED GLOBAL)
+    set_target_properties(${program} PROPERTIES
+      IMPORTED_LOCATION "${folder}/${name}${CMAKE_EXECUTABLE_SUFFIX}"
+      CROSSCOMPILING_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  endif()
+  include(GoogleTest)
+  set(properties TIMEOUT ${timeout})
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  math(EXPR deadline "${timeout} - 30")
+  gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+                       TEST_PREFIX "${ARG_PREFIX}" WORKING_DIRECTORY "${folder}"
+                       EXTRA_ARGS --mfx_test_deadline_seconds=${deadline}
+                       PROPERTIES ${properties})
 endfunction()

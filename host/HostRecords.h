@@ -99,7 +99,8 @@ struct ObjectHeader {
     int16_t reserved2;
     uint32_t reserved4;
     RunHeader* runHeader;        // 8
-    uint32_t identifier;         // 12: which kind of object this is (RunObjectInfo identifier)
+    uint32_t identifier;         // 12: the stand-in host's own kind word; the interface defines none,
+                                 // so the libraries never read it
     uint8_t reserved16[76 - 16];
     int32_t x;                   // 76: frame coordinates
     int32_t reserved80;
@@ -118,9 +119,17 @@ struct ObjectHeader {
     uint8_t reserved256[HOST_OBJECT_PART_SIZE - 256];
 };
 
+// What HandleRunObject answers when the object wants the host to display it again.
+constexpr LRESULT HANDLE_ASK_DISPLAY = 2;
+
+// The host displays the object again at its next turn; only the host clears the request.
+inline void RequestRedisplay(ObjectHeader& object) { object.redisplayRequest = 1; }
+
 // The overlay object of the host keeps the surface it draws into at byte 360 of its record.
 constexpr std::size_t OVERLAY_SURFACE_OFFSET = 360;
-constexpr uint32_t OVERLAY_IDENTIFIER = 0x4C52564F;  // "OVRL" in memory order
+// The kind word the stand-in host gives its overlays ("OVRL" in memory order): its own, not the
+// interface's.
+constexpr uint32_t OVERLAY_IDENTIFIER = 0x4C52564F;
 
 // ---- RunHeader: the host's run-time state, shared by all objects of the application --------------
 
@@ -155,7 +164,7 @@ struct RunHeader {
     const char* windowPropertyName;  // 1312: name of the window property that holds an object's record
     uint8_t reserved1316[4728 - 1316];
     ObjectListEntry* objectList;  // 4728: index = fixed value & 0xFFFF
-    int32_t objectListCount;      // 4732: number of slots in the list
+    int32_t objectListCount;      // 4732: the stand-in host's own; the interface gives no count
     uint8_t reserved4736[64];
 };
 

@@ -1,9 +1,10 @@
-// The frame editor's picture of the object: a live blur of what lies under it, the icon drawn
-// half-transparent in the middle, and a one-pixel frame.
+// The frame editor's picture of the object: a live blur of what lies under it, the icon blended in
+// at half strength in the middle, and a one-pixel frame.
 #include <windows.h>
 
 #include "HostRecords.h"
 #include "Surface.h"
+#include "SurfaceSlot.h"
 #include "editor/BlurEditData.h"
 #include "entry/ModuleState.h"
 #include "runtime/BlurPasses.h"
@@ -31,7 +32,10 @@ extern "C" void MFX_CALL EditorDisplay(HostEnvironment* environment, void*, void
     const int x = rect->left, y = rect->top;
     const int w = RectangleExtent(rect->left, rect->right), h = RectangleExtent(rect->top, rect->bottom);
 
-    Surface icon, result, copy;
+    ScopedSurface iconSlot, resultSlot, copySlot;
+    Surface& icon = iconSlot;
+    Surface& result = resultSlot;
+    Surface& copy = copySlot;
     icon.Create(4, 4, screen);
     icon.LoadResourceBitmap(BlurModule, ICON_BITMAP, 1);
 

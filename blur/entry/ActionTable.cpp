@@ -1,19 +1,39 @@
 #include "ActionTable.h"
 
+#include <array>
+
+#include "catalog/BlurActions.h"
+
 namespace {
 
-// clang-format off
-const int16_t kActionWords[] = {
-    // menu   text   code flags n  types              titles
-    25000, 25000, 0, 0, 1, PARAMETER_EXPRESSION, 10000,
-    25001, 25001, 1, 0, 1, PARAMETER_EXPRESSION, 10001,
-    25002, 25004, 2, 0, 1, PARAMETER_EXPRESSION, 25009,
-    25003, 25005, 3, 0, 1, PARAMETER_EXPRESSION, 25010,
-    25004, 25006, 4, 0, 0,
-    25006, 25007, 5, 0, 0,
-    25007, 25008, 6, 0, 1, PARAMETER_EXPRESSION, 25011,
-};
-// clang-format on
+using catalog::blur::kActions;
+
+constexpr int EntryWords(const catalog::Routine& action) { return 5 + 2 * action.parameterCount; }
+
+constexpr int ActionWordCount() {
+    int n = 0;
+    for (const catalog::Routine& action : kActions) n += EntryWords(action);
+    return n;
+}
+
+// The entries the event editor walks, from the catalogue: menu command, text string, code, flags
+// (none), parameter count, each parameter's type (a number given as an expression), each title string.
+constexpr std::array<int16_t, ActionWordCount()> BuildActionWords() {
+    std::array<int16_t, ActionWordCount()> words{};
+    int at = 0;
+    for (const catalog::Routine& action : kActions) {
+        words[at++] = static_cast<int16_t>(action.menuCommand);
+        words[at++] = static_cast<int16_t>(action.textId);
+        words[at++] = static_cast<int16_t>(action.code);
+        words[at++] = 0;
+        words[at++] = static_cast<int16_t>(action.parameterCount);
+        for (int i = 0; i < action.parameterCount; ++i) words[at++] = PARAMETER_EXPRESSION;
+        for (int i = 0; i < action.parameterCount; ++i) words[at++] = static_cast<int16_t>(action.parameters[i].promptId);
+    }
+    return words;
+}
+
+constexpr std::array<int16_t, ActionWordCount()> kActionWords = BuildActionWords();
 
 const int16_t kNoWords[] = {0};
 
@@ -22,7 +42,7 @@ int EntryLength(const int16_t* entry) { return 5 + 2 * entry[INFO_COUNT]; }
 }  // namespace
 
 const InfoTable& ActionInfoTable() {
-    static const InfoTable table{kActionWords, BLUR_ACTION_COUNT, 20000};
+    static const InfoTable table{kActionWords.data(), BLUR_ACTION_COUNT, 20000};
     return table;
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-constexpr int BLUR_ACTION_COUNT = 7;
+#include "catalog/BlurActions.h"
+
+constexpr int BLUR_ACTION_COUNT = catalog::blur::ACT_COUNT;
 constexpr int16_t PARAMETER_EXPRESSION = 22;  // a number given as an expression
 
 enum InfoWord { INFO_MENU = 0, INFO_TEXT = 1, INFO_CODE = 2, INFO_FLAGS = 3, INFO_COUNT = 4, INFO_TYPES = 5 };

@@ -53,7 +53,7 @@ def ink():
     return soft
 
 
-def pixels():
+def icon_rows():
     soft = ink()
     rows = []
     for y in range(SIZE):
@@ -72,7 +72,7 @@ def pixels():
 
 
 def bmp():
-    rows = pixels()
+    rows = icon_rows()
     colours = palette()
     info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 8, 0, SIZE * SIZE, 2835, 2835, 256, 0)
     table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in colours)

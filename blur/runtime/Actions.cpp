@@ -7,8 +7,10 @@
 
 #include "HostRecords.h"
 #include "Surface.h"
+#include "SurfaceSlot.h"
 #include "runtime/Actions.h"
 #include "runtime/BlurRunData.h"
+#include "catalog/BlurActions.h"
 
 namespace {
 
@@ -27,17 +29,43 @@ int32_t Magnitude(int32_t v) {
 
 void RequestDisplay(BlurRunData* record) { record->header.redisplayRequest = 1; }
 
-// The surface of the overlay instance that a fixed value names, or null when the slot is out of the
-// list, empty, holds another kind of object, or holds no surface.
+// Whether every byte of [address, address + size) lies in committed memory that the process may read,
+// across as many regions as the range spans.
+bool Readable(const void* address, std::size_t size) {
+    const auto first = reinterpret_cast<uintptr_t>(address);
+    if (!address || size == 0 || first + size < first) return false;
+    const uintptr_t end = first + size;
+    constexpr DWORD READABLE = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                               PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    for (uintptr_t at = first; at < end;) {
+        MEMORY_BASIC_INFORMATION region{};
+        if (VirtualQuery(reinterpret_cast<const void*>(at), &region, sizeof(region)) != sizeof(region))
+            return false;
+        if (region.State != MEM_COMMIT || !(region.Protect & READABLE) || (region.Protect & PAGE_GUARD))
+            return false;
+        const uintptr_t regionEnd = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
+        if (regionEnd <= at) return false;
+        at = regionEnd;
+    }
+    return true;
+}
+
+// The surface that the instance a fixed value names keeps at byte 360 of its record, or null when
+// the list slot is empty, the pointer is null, or the list entry, the record's bytes or the object
+// the pointer names do not lie in readable memory. The host says nothing about an instance's kind,
+// so an instance of another kind, or a pointer to readable memory that holds no surface, cannot be
+// told from an overlay: naming one is the author's mistake.
 Surface* OverlaySurface(RunHeader* rh, int32_t fixedValue) {
-    if (!rh || !rh->objectList) return nullptr;
-    int index = fixedValue & 0xFFFF;
-    if (index >= rh->objectListCount) return nullptr;
-    auto* other = static_cast<uint8_t*>(rh->objectList[index].record);
-    if (!other) return nullptr;
-    if (reinterpret_cast<ObjectHeader*>(other)->identifier != OVERLAY_IDENTIFIER) return nullptr;
+    if (!rh) return nullptr;
+    const std::size_t index = static_cast<uint32_t>(fixedValue) & 0xFFFF;
+    ObjectListEntry* list = rh->objectList;
+    if (!list || !Readable(list + index, sizeof(ObjectListEntry))) return nullptr;
+    auto* other = static_cast<const uint8_t*>(list[index].record);
+    if (!other || !Readable(other, OVERLAY_SURFACE_OFFSET + sizeof(Surface*))) return nullptr;
     Surface* surface = nullptr;
     std::memcpy(&surface, other + OVERLAY_SURFACE_OFFSET, sizeof(surface));
+    // The library's object is no larger than the slots its callers are told to keep it in.
+    if (!surface || !Readable(surface, SURFACE_SLOT_SIZE)) return nullptr;
     return surface;
 }
 
@@ -90,13 +118,14 @@ int16_t MFX_CALL DisableMask(BlurRunData* record, LPARAM, LPARAM) {
 int16_t MFX_CALL LoadMaskFromOverlay(BlurRunData* record, LPARAM, LPARAM) {
     int32_t fixedValue;
     if (!record || !NextParameter(record, fixedValue)) return 0;
-    Surface* overlay = OverlaySurface(record->header.runHeader, fixedValue);
+    Surface* mask = MaskSurface(*record);
+    Surface* overlay = mask ? OverlaySurface(record->header.runHeader, fixedValue) : nullptr;
     if (!overlay) return 0;
-    record->maskSurface.Release();
+    mask->Release();
     int height = overlay->Height();
     int width = overlay->Width();
-    record->maskSurface.Create(width, height, overlay);
-    overlay->CopyTo(record->maskSurface);
+    mask->Create(width, height, overlay);
+    overlay->CopyTo(*mask);
     return 0;
 }
 
@@ -105,10 +134,26 @@ ActionRoutine Routine(F f) {
     return reinterpret_cast<ActionRoutine>(f);
 }
 
+struct ActionSlots {
+    ActionRoutine at[catalog::blur::ACT_COUNT + 1] = {};
+};
+
+ActionSlots BuildActions() {
+    using namespace catalog::blur;
+    ActionSlots t;
+    t.at[ACT_SET_BLUR_X] = Routine(&SetBlurX);
+    t.at[ACT_SET_BLUR_Y] = Routine(&SetBlurY);
+    t.at[ACT_SET_WIDTH] = Routine(&SetWidth);
+    t.at[ACT_SET_HEIGHT] = Routine(&SetHeight);
+    t.at[ACT_ENABLE_MASK] = Routine(&EnableMask);
+    t.at[ACT_DISABLE_MASK] = Routine(&DisableMask);
+    t.at[ACT_LOAD_MASK_FROM_OVERLAY] = Routine(&LoadMaskFromOverlay);
+    return t;
+}
+
+// Built when the library is attached, before the host can ask for it.
+ActionSlots g_actions = BuildActions();
+
 }  // namespace
 
-const ActionRoutine BlurActionRoutines[8] = {
-    Routine(&SetBlurX),   Routine(&SetBlurY),    Routine(&SetWidth),
-    Routine(&SetHeight),  Routine(&EnableMask),  Routine(&DisableMask),
-    Routine(&LoadMaskFromOverlay), nullptr,
-};
+ActionRoutine* BlurActionRoutines() { return g_actions.at; }

@@ -9,6 +9,7 @@
 
 #include "HostRecords.h"
 #include "Surface.h"
+#include "SurfaceSlot.h"
 #include "editor/BlurEditData.h"
 #include "runtime/BlurPasses.h"
 #include "runtime/BlurRunData.h"
@@ -20,66 +21,71 @@ constexpr int16_t REDISPLAY = 2;
 // The mask pixel that rectangle column x (or row y) samples: truncated toward zero.
 int Sample(int i, double factor) { return static_cast<int>(i * factor); }
 
-// One row's answer of the mask: non-zero where the blurred pixel goes through. The mask is asked once
-// per distinct mask pixel, not once per rectangle pixel: neighbouring columns share mask pixels.
-void MaskRow(const Surface& mask, const int* columns, int my, int w, uint8_t* through) {
-    for (int x = 0; x < w; ++x) {
-        through[x] = (x > 0 && columns[x] == columns[x - 1]) ? through[x - 1]
-                                                            : (mask.GetPixel(columns[x], my) != 0);
+// One row's answer of the mask: non-zero where the blurred picture goes through. The mask is asked once
+// per distinct mask pixel, not once per rectangle pixel: neighbouring columns often sample the same.
+void MaskRow(const Surface& mask, const int* columns, int my, int x0, int x1, uint8_t* through) {
+    for (int x = x0; x < x1; ++x) {
+        through[x] = (x > x0 && columns[x] == columns[x - 1]) ? through[x - 1]
+                                                             : (mask.GetPixel(columns[x], my) != 0);
     }
 }
 
-// Per pixel through the surface calls: where the row buffers could not be had, or the two surfaces
-// differ in layout (they never do: result is made in the screen's depth).
-void DrawMaskedPerPixel(Surface& screen, Surface& result, const Surface& mask, int left, int top, int w,
-                        int h, double fx, double fy) {
-    for (int y = 0; y < h; ++y) {
-        int my = Sample(y, fy);
-        for (int x = 0; x < w; ++x) {
-            if (mask.GetPixel(Sample(x, fx), my) != 0) screen.SetPixel(left + x, top + y, result.GetPixel(x, y));
-        }
+// A stretch of the rectangle that the mask lets through, of at least this many pixel places, goes as
+// one opaque blit of result onto the screen, which gives the screen what GetPixel and SetPixel would
+// one place at a time; smaller stretches cost less one by one than the blit's own work.
+constexpr int64_t BLIT_FROM_PIXELS = 16;
+
+// Puts columns [from, to) of rows [rowFrom, rowTo) of result onto the screen.
+void PutThrough(Surface& screen, Surface& result, int left, int top, int from, int to, int rowFrom, int rowTo) {
+    if (static_cast<int64_t>(to - from) * (rowTo - rowFrom) >= BLIT_FROM_PIXELS) {
+        result.Blit(screen, left + from, top + rowFrom, from, rowFrom, to - from, rowTo - rowFrom, BLIT_MODE_OPAQUE,
+                    BLIT_OP_COPY, 0, 0);
+        return;
     }
+    for (int y = rowFrom; y < rowTo; ++y)
+        for (int x = from; x < to; ++x) screen.SetPixel(left + x, top + y, result.GetPixel(x, y));
 }
 
-// Writes the blurred pixels of result onto the screen where the mask, scaled to the rectangle, is not
-// black. Both surfaces stay locked for the loop, which walks their rows in memory order and moves the
-// pixels directly, as SetPixel(GetPixel) would: the colour bytes, and 0 in a 32-bit pixel's fourth.
-// Pixels of the rectangle outside the screen are skipped, as SetPixel skips them.
+// Writes the blurred picture of result onto the screen where the mask, scaled to the rectangle, is
+// not black, with both surfaces locked for the length of it. Rows that sample the same mask row let
+// the same columns through, so they go together, each stretch of columns as one rectangle. Only the
+// part of the rectangle that lies on the screen is visited (the rest could not be drawn), in 64 bits:
+// left and top may be anything.
 void DrawMasked(Surface& screen, Surface& result, const Surface& mask, int left, int top, int w, int h,
                 double fx, double fy) {
     void* screenToken = screen.Lock();
     void* resultToken = result.Lock();
-    const int bytesPerPixel = result.depth / 8;
-    std::unique_ptr<int[]> columns(new (std::nothrow) int[w]);
-    std::unique_ptr<uint8_t[]> through(new (std::nothrow) uint8_t[w]);
-    if (!screenToken || !resultToken || !columns || !through || screen.depth != result.depth ||
-        (bytesPerPixel != 3 && bytesPerPixel != 4)) {
-        DrawMaskedPerPixel(screen, result, mask, left, top, w, h, fx, fy);
-    } else {
-        for (int x = 0; x < w; ++x) columns[x] = Sample(x, fx);
-        // The columns of the rectangle that land on the screen, in 64 bits: left may be anything.
-        const int x0 = static_cast<int>(std::max<int64_t>(0, -static_cast<int64_t>(left)));
-        const int x1 = static_cast<int>(std::min<int64_t>(w, static_cast<int64_t>(screen.width) - left));
-        int maskRow = -1;
-        for (int y = 0; y < h; ++y) {
-            const int64_t sy = static_cast<int64_t>(top) + y;
-            if (sy < 0 || sy >= screen.height || x0 >= x1) continue;
+    const int x0 = static_cast<int>(std::max<int64_t>(0, -static_cast<int64_t>(left)));
+    const int x1 = static_cast<int>(std::min<int64_t>(w, static_cast<int64_t>(screen.Width()) - left));
+    const int y0 = static_cast<int>(std::max<int64_t>(0, -static_cast<int64_t>(top)));
+    const int y1 = static_cast<int>(std::min<int64_t>(h, static_cast<int64_t>(screen.Height()) - top));
+    std::unique_ptr<int[]> columns(x0 < x1 ? new (std::nothrow) int[w] : nullptr);
+    std::unique_ptr<uint8_t[]> through(x0 < x1 ? new (std::nothrow) uint8_t[w] : nullptr);
+    if (columns && through) {
+        for (int x = x0; x < x1; ++x) columns[x] = Sample(x, fx);
+        for (int y = y0; y < y1;) {
             const int my = Sample(y, fy);
-            if (my != maskRow) {
-                MaskRow(mask, columns.get(), my, w, through.get());
-                maskRow = my;
+            int rowTo = y + 1;
+            while (rowTo < y1 && Sample(rowTo, fy) == my) ++rowTo;
+            MaskRow(mask, columns.get(), my, x0, x1, through.get());
+            for (int x = x0; x < x1;) {
+                if (!through[x]) {
+                    ++x;
+                    continue;
+                }
+                int to = x + 1;
+                while (to < x1 && through[to]) ++to;
+                PutThrough(screen, result, left, top, x, to, y, rowTo);
+                x = to;
             }
-            const uint8_t* from = result.pixels + static_cast<intptr_t>(y) * result.pitch;
-            uint8_t* to = screen.pixels + static_cast<intptr_t>(sy) * screen.pitch +
-                          static_cast<intptr_t>(left) * bytesPerPixel;
+            y = rowTo;
+        }
+    } else {
+        // No memory for the mask's columns: the mask is asked for every pixel.
+        for (int y = y0; y < y1; ++y) {
+            const int my = Sample(y, fy);
             for (int x = x0; x < x1; ++x) {
-                if (!through[x]) continue;
-                const uint8_t* p = from + x * bytesPerPixel;
-                uint8_t* q = to + static_cast<intptr_t>(x) * bytesPerPixel;
-                q[0] = p[0];
-                q[1] = p[1];
-                q[2] = p[2];
-                if (bytesPerPixel == 4) q[3] = 0;
+                if (mask.GetPixel(Sample(x, fx), my) != 0) screen.SetPixel(left + x, top + y, result.GetPixel(x, y));
             }
         }
     }
@@ -95,7 +101,9 @@ uint16_t MFX_CALL GetRunObjectDataSize(RunHeader*, void*) { return sizeof(BlurRu
 
 int16_t MFX_CALL CreateRunObject(BlurRunData* record, const BlurEditData* editData, void*) {
     if (!record || !editData) return 0;
-    new (&record->maskSurface) Surface();
+    // A second creation of the same record keeps the surface it made the first time.
+    if (!record->maskMade) record->maskSurface.Init();
+    record->maskMade = 1;
     record->header.width = editData->width;
     record->header.height = editData->height;
     record->blurX = editData->blurX;
@@ -103,14 +111,17 @@ int16_t MFX_CALL CreateRunObject(BlurRunData* record, const BlurEditData* editDa
     record->maskImage = editData->maskImage;
     record->maskEnabled = editData->maskEnabled;
     RunHeader* rh = record->header.runHeader;
-    AttachBankImage(rh ? rh->applicationId : 0, record->maskImage, record->maskSurface, 1);
+    AttachBankImage(rh ? rh->applicationId : 0, record->maskImage, *MaskSurface(*record), 1);
     return 0;
 }
 
 int16_t MFX_CALL DestroyRunObject(BlurRunData* record, LPARAM) {
-    // The record goes back to the host: the mask picture it holds must go with it. Release leaves
-    // an empty surface behind, so a second call finds nothing to free.
-    if (record) record->maskSurface.Release();
+    // The record goes back to the host: the mask surface and what it holds must go with it. A second
+    // call, or an action that still reaches the record, finds no surface.
+    if (record && record->maskMade) {
+        record->maskMade = 0;
+        record->maskSurface.Done();
+    }
     return 0;
 }
 
@@ -128,13 +139,16 @@ int16_t MFX_CALL DisplayRunObject(BlurRunData* record) {
     const int w = RectangleExtent(zone.left, zone.right), h = RectangleExtent(zone.top, zone.bottom);
 
     const bool masked = record->maskEnabled != 0;
+    const Surface* mask = MaskSurface(*record);
     double fx = 0, fy = 0;
-    if (masked && w > 0 && h > 0) {
-        fx = static_cast<double>(record->maskSurface.Width()) / w;
-        fy = static_cast<double>(record->maskSurface.Height()) / h;
+    if (masked && mask && w > 0 && h > 0) {
+        fx = static_cast<double>(mask->Width()) / w;
+        fy = static_cast<double>(mask->Height()) / h;
     }
 
-    Surface result, copy;
+    ScopedSurface resultSlot, copySlot;
+    Surface& result = resultSlot;
+    Surface& copy = copySlot;
     Surface* prototype = nullptr;
     if (!DepthPrototype(&prototype, screen->Depth(), 0, 0)) return 0;
     result.Create(w, h, prototype);
@@ -146,7 +160,8 @@ int16_t MFX_CALL DisplayRunObject(BlurRunData* record) {
     RunBlurPasses(result, copy, w, h, record->blurX, record->blurY);
 
     if (masked) {
-        DrawMasked(*screen, result, record->maskSurface, left, top, w, h, fx, fy);
+        // Without a mask surface (an instance that has ended) nothing goes through.
+        if (mask) DrawMasked(*screen, result, *mask, left, top, w, h, fx, fy);
     } else {
         result.Blit(*screen, left, top, 0, 0, w, h, BLIT_MODE_OPAQUE, BLIT_OP_COPY, 0, 0);
     }

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ImageBank.h"
+#include "BankPictures.h"
+#include "SurfaceState.h"
 #include "SurfaceView.h"
 #include "WindowRegistry.h"
 #include "core/BmpDecode.h"
@@ -17,7 +18,8 @@ using namespace mmfs2;
 
 namespace {
 
-void DrawRect(HDC hdc, const Surface& s, const RECT& r) {
+void DrawRect(HDC hdc, const Surface& surface, const RECT& r) {
+    const SurfaceState& s = StateOf(surface);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = s.width;
@@ -43,7 +45,7 @@ BOOL Mmfs2UnregisterWindow(uint32_t windowId) { return UnregisterWindowRecord(wi
 
 Surface* Mmfs2WindowSurface(uint32_t windowId) {
     WindowRecord* record = FindWindowRecord(windowId);
-    return record ? &record->surface : nullptr;
+    return record ? &record->surface.get() : nullptr;
 }
 
 int Mmfs2PresentWindow(uint32_t windowId, HDC hdc, BOOL all) {
@@ -51,12 +53,13 @@ int Mmfs2PresentWindow(uint32_t windowId, HDC hdc, BOOL all) {
     if (!record) return -1;
     std::vector<RECT> zones;
     zones.swap(record->zones);
-    if (all) zones.assign(1, RECT{0, 0, record->surface.width, record->surface.height});
+    const Surface& surface = record->surface.get();
+    if (all) zones.assign(1, RECT{0, 0, surface.Width(), surface.Height()});
     if (zones.empty()) return 0;
     HDC dc = hdc;
     if (!dc && record->window) dc = GetDC(record->window);
     if (!dc) return 0;
-    for (const RECT& r : zones) DrawRect(dc, record->surface, r);
+    for (const RECT& r : zones) DrawRect(dc, surface, r);
     if (!hdc) ReleaseDC(record->window, dc);
     return static_cast<int>(zones.size());
 }
@@ -70,24 +73,31 @@ int Mmfs2TakeWindowZones(uint32_t windowId, RECT* zones, int capacity) {
     return n;
 }
 
+// A standalone surface lives in a slot of its own on the heap; the surface is the slot's first byte,
+// so the pointer callers hold is the slot's.
 Surface* Mmfs2NewSurface(int width, int height, int depth) {
-    auto* surface = new (std::nothrow) Surface();
-    if (!surface) return nullptr;
-    Surface prototype;
-    prototype.depth = NormalDepth(depth);
-    prototype.kind = SURFACE_KIND_PROTOTYPE;
-    if (!surface->Create(width, height, &prototype)) {
-        delete surface;
+    auto* slot = new (std::nothrow) SurfaceSlot;
+    if (!slot) return nullptr;
+    Surface& surface = slot->Init();
+    Surface* prototype = nullptr;
+    if (!DepthPrototype(&prototype, NormalDepth(depth), 0, 0) || !surface.Create(width, height, prototype)) {
+        slot->Done();
+        delete slot;
         return nullptr;
     }
-    return surface;
+    return &surface;
 }
 
-void Mmfs2DeleteSurface(Surface* surface) { delete surface; }
+void Mmfs2DeleteSurface(Surface* surface) {
+    if (!surface) return;
+    auto* slot = reinterpret_cast<SurfaceSlot*>(surface);
+    slot->Done();
+    delete slot;
+}
 
 BOOL Mmfs2FillSurface(Surface* surface, const RECT* rect, COLORREF colour) {
     if (!surface || !surface->IsValid()) return FALSE;
-    RECT r = rect ? *rect : RECT{0, 0, surface->width, surface->height};
+    RECT r = rect ? *rect : RECT{0, 0, surface->Width(), surface->Height()};
     FillRect(ViewOf(*surface), r.left, r.top, r.right - r.left, r.bottom - r.top, colour & 0xFFFFFF);
     return TRUE;
 }
@@ -134,7 +144,7 @@ BOOL Mmfs2ReadSurfacePixels(const Surface* surface, uint32_t* words, int capacit
 }
 
 void Mmfs2SetTransparentColour(Surface* surface, COLORREF colour) {
-    if (surface) surface->transparent = colour & 0xFFFFFF;
+    if (surface) StateOf(*surface).transparent = colour & 0xFFFFFF;
 }
 
 BOOL Mmfs2BankAddPixels(uint32_t applicationId, uint32_t image, int width, int height,

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "ImageBank.h"
+#include "BankPictures.h"
 #include "PixelStore.h"
+#include "SurfaceState.h"
 #include "SurfaceView.h"
 #include "WindowRegistry.h"
 #include "core/BmpDecode.h"
@@ -17,13 +18,14 @@ using namespace mmfs2;
 namespace {
 
 // Fills a memory surface of the given size; the old pixels go first. False leaves it empty.
-bool AllocatePixels(Surface& s, int width, int height, int depth) {
-    s.Release();
+bool AllocatePixels(Surface& surface, int width, int height, int depth) {
+    surface.Release();
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
     int bytesPerPixel = NormalDepth(depth) / 8;
     int pitch = RowPitch(width, bytesPerPixel);
     uint8_t* pixels = TakePixels(static_cast<std::size_t>(pitch) * height);
     if (!pixels) return false;
+    SurfaceState& s = StateOf(surface);
     s.pixels = pixels;
     s.width = width;
     s.height = height;
@@ -44,24 +46,35 @@ void WriteWords(Surface& s, const uint32_t* words, int width, int height) {
 
 // Takes a picture's pixels at its own size, keeping the surface's depth when it has one.
 bool TakePicture(Surface& s, int width, int height, const uint32_t* words, COLORREF transparent) {
-    int depth = s.depth ? s.depth : 32;
+    int depth = StateOf(s).depth ? StateOf(s).depth : 32;
     if (!AllocatePixels(s, width, height, depth)) return false;
     WriteWords(s, words, width, height);
-    s.transparent = transparent & 0xFFFFFF;
+    StateOf(s).transparent = transparent & 0xFFFFFF;
     return true;
 }
 
-Surface g_prototypes[2];  // depth 32, depth 24
+// Depth 32 and depth 24; made at first use, never destroyed (callers keep the pointers).
+Surface& SharedPrototype(int depth) {
+    static SurfaceSlot slots[2];
+    static bool made[2];
+    const int i = depth == 32 ? 0 : 1;
+    if (!made[i]) {
+        slots[i].Init();
+        made[i] = true;
+    }
+    return slots[i].get();
+}
 
 }  // namespace
 
-Surface::Surface()
-    : pixels(nullptr), width(0), height(0), pitch(0), depth(0), transparent(0),
-      kind(SURFACE_KIND_EMPTY), lockCount(0), owner(nullptr), reserved{} {}
+Surface::Surface() { ::new (static_cast<void*>(this)) SurfaceState{}; }
 
 Surface::~Surface() { Release(); }
 
-int Surface::Depth() const { return kind == SURFACE_KIND_EMPTY ? 0 : depth; }
+int Surface::Depth() const {
+    const SurfaceState& s = StateOf(*this);
+    return s.kind == SURFACE_KIND_EMPTY ? 0 : s.depth;
+}
 
 BOOL Surface::Create(int w, int h, const Surface* prototype) {
     int d = prototype && prototype->Depth() ? prototype->Depth() : 32;
@@ -71,18 +84,19 @@ BOOL Surface::Create(int w, int h, const Surface* prototype) {
 BOOL Surface::IsValid() const { return ViewOf(*this).valid() ? TRUE : FALSE; }
 
 void Surface::Release() {
+    SurfaceState& s = StateOf(*this);
     // Window surfaces and prototypes hold no pixels of their own.
-    if (kind != SURFACE_KIND_MEMORY) return;
-    GivePixels(pixels, static_cast<std::size_t>(pitch) * height);
-    pixels = nullptr;
-    width = height = pitch = depth = 0;
-    transparent = 0;
-    kind = SURFACE_KIND_EMPTY;
-    lockCount = 0;
+    if (s.kind != SURFACE_KIND_MEMORY) return;
+    GivePixels(s.pixels, static_cast<std::size_t>(s.pitch) * s.height);
+    s.pixels = nullptr;
+    s.width = s.height = s.pitch = s.depth = 0;
+    s.transparent = 0;
+    s.kind = SURFACE_KIND_EMPTY;
+    s.lockCount = 0;
 }
 
-int Surface::Width() const { return IsValid() ? width : 0; }
-int Surface::Height() const { return IsValid() ? height : 0; }
+int Surface::Width() const { return IsValid() ? StateOf(*this).width : 0; }
+int Surface::Height() const { return IsValid() ? StateOf(*this).height : 0; }
 
 BOOL Surface::Blit(Surface& destination, int dx, int dy, int sx, int sy, int w, int h, int mode,
                    int operation, int parameter, DWORD /*flags*/) const {
@@ -90,14 +104,14 @@ BOOL Surface::Blit(Surface& destination, int dx, int dy, int sx, int sy, int w, 
     params.mode = mode;
     params.operation = operation;
     params.parameter = parameter;
-    params.transparent = transparent;
+    params.transparent = StateOf(*this).transparent;
     return mmfs2::Blit(ViewOf(*this), ViewOf(destination), BlitRect{dx, dy, sx, sy, w, h}, params)
                ? TRUE
                : FALSE;
 }
 
 BOOL Surface::CopyTo(Surface& destination) const {
-    return Blit(destination, 0, 0, 0, 0, width, height, BLIT_MODE_OPAQUE, BLIT_OP_COPY, 0, 0);
+    return Blit(destination, 0, 0, 0, 0, Width(), Height(), BLIT_MODE_OPAQUE, BLIT_OP_COPY, 0, 0);
 }
 
 BOOL Surface::LoadResourceBitmap(HINSTANCE module, int resource, int /*flags*/) {
@@ -121,12 +135,14 @@ BOOL Surface::Line(int x1, int y1, int x2, int y2, COLORREF colour, int /*thickn
 
 void* Surface::Lock() {
     if (!IsValid()) return nullptr;
-    ++lockCount;
-    return pixels;
+    SurfaceState& s = StateOf(*this);
+    ++s.lockCount;
+    return s.pixels;
 }
 
 void Surface::Unlock(void* token) {
-    if (token && token == pixels && lockCount > 0) --lockCount;
+    SurfaceState& s = StateOf(*this);
+    if (token && token == s.pixels && s.lockCount > 0) --s.lockCount;
 }
 
 COLORREF Surface::GetPixel(int x, int y) const {
@@ -143,15 +159,15 @@ void Surface::SetPixel(int x, int y, COLORREF colour) {
 
 Surface* WindowSurface(uint32_t windowId, int /*reserved*/) {
     WindowRecord* record = FindWindowRecord(windowId);
-    return record ? &record->surface : nullptr;
+    return record ? &record->surface.get() : nullptr;
 }
 
 BOOL DepthPrototype(Surface** prototype, int depth, int, int) {
     if (!prototype || (depth != 32 && depth != 24)) return FALSE;
-    Surface& p = g_prototypes[depth == 32 ? 0 : 1];
+    Surface& p = SharedPrototype(depth);
     p.Release();  // a caller may have given the shared prototype pixels of its own
-    p.depth = depth;
-    p.kind = SURFACE_KIND_PROTOTYPE;
+    StateOf(p).depth = depth;
+    StateOf(p).kind = SURFACE_KIND_PROTOTYPE;
     *prototype = &p;
     return TRUE;
 }
@@ -162,8 +178,9 @@ void MarkWindowZone(uint32_t windowId, const RECT* zone) {
     RECT r = *zone;
     if (r.left < 0) r.left = 0;
     if (r.top < 0) r.top = 0;
-    if (r.right > record->surface.width) r.right = record->surface.width;
-    if (r.bottom > record->surface.height) r.bottom = record->surface.height;
+    const SurfaceState& s = StateOf(record->surface.get());
+    if (r.right > s.width) r.right = s.width;
+    if (r.bottom > s.height) r.bottom = s.height;
     if (r.right <= r.left || r.bottom <= r.top) return;
     record->zones.push_back(r);
 }

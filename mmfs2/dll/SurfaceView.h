@@ -1,12 +1,13 @@
 // A Surface's pixels as the pixel core sees them.
 #pragma once
 
-#include "Surface.h"
+#include "SurfaceState.h"
 #include "core/PixelView.h"
 
 namespace mmfs2 {
 
-inline PixelView ViewOf(const Surface& s) {
+inline PixelView ViewOf(const Surface& surface) {
+    const SurfaceState& s = StateOf(surface);
     if (!s.pixels || s.width <= 0 || s.height <= 0) return PixelView{};
     return PixelView{s.pixels, s.width, s.height, s.pitch, s.depth == 24 ? 3 : 4};
 }

@@ -28,7 +28,7 @@ uint32_t RegisterWindowRecord(HWND window, int width, int height, int depth) {
     auto record = std::make_unique<WindowRecord>();
     record->id = g_nextId++;
     record->window = window;
-    Surface& s = record->surface;
+    SurfaceState& s = StateOf(record->surface.get());
     s.depth = NormalDepth(depth);
     s.width = width;
     s.height = height;
@@ -46,8 +46,9 @@ bool UnregisterWindowRecord(uint32_t id) {
     auto it = Windows().find(id);
     if (it == Windows().end()) return false;
     // The window's pixels go with the record; the surface must not free them itself.
-    it->second->surface.pixels = nullptr;
-    it->second->surface.kind = SURFACE_KIND_EMPTY;
+    SurfaceState& s = StateOf(it->second->surface.get());
+    s.pixels = nullptr;
+    s.kind = SURFACE_KIND_EMPTY;
     Windows().erase(it);
     return true;
 }

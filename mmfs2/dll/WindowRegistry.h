@@ -6,14 +6,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "Surface.h"
+#include "SurfaceSlot.h"
 
 namespace mmfs2 {
 
 struct WindowRecord {
+    WindowRecord() { surface.Init(); }
+    ~WindowRecord() { surface.Done(); }
+    WindowRecord(const WindowRecord&) = delete;
+    WindowRecord& operator=(const WindowRecord&) = delete;
+
     uint32_t id = 0;
     HWND window = nullptr;
-    Surface surface;  // kind SURFACE_KIND_WINDOW; pixels in storage
+    SurfaceSlot surface;  // kind SURFACE_KIND_WINDOW; pixels in storage
     std::vector<uint8_t> storage;
     std::vector<RECT> zones;
 };

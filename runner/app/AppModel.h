@@ -50,7 +50,7 @@ struct Condition {
     enum class Kind {
         Object,        // a condition routine of an object
         StartOfFrame,  // true in the first turn only
-        EveryTurns,    // every N turns (turns N, 2N, ...)
+        EveryTurns,    // every N turns (turns N, 2N, ...; with an offset K: turns K, N + K, 2N + K, ...)
         EveryMs,       // when the application clock passes a multiple of N milliseconds
         OnTurn,        // in turn N only
         ClickOn,       // a mouse click inside an object's rectangle since the last turn
@@ -72,6 +72,7 @@ struct Condition {
     ExpressionRef compared;  // Compare
 
     int64_t interval = 0;  // EveryTurns, EveryMs, OnTurn
+    int64_t offset = 0;    // EveryTurns: 0 to interval - 1
     ButtonKind button = ButtonKind::Left;  // ClickOn
 };
 

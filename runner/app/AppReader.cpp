@@ -613,9 +613,10 @@ private:
             if (!j["startOfFrame"].is_boolean() || !j["startOfFrame"].get<bool>()) Fail(Key(path, "startOfFrame"), "expected true");
             c.kind = Condition::Kind::StartOfFrame;
         } else if (j.contains("everyTurns")) {
-            AllowKeys(j, path, {"everyTurns", "not"});
+            AllowKeys(j, path, {"everyTurns", "offset", "not"});
             c.kind = Condition::Kind::EveryTurns;
             c.interval = ToInteger(j["everyTurns"], Key(path, "everyTurns"), 1, 100000000);
+            if (j.contains("offset")) c.offset = ToInteger(j["offset"], Key(path, "offset"), 0, c.interval - 1);
         } else if (j.contains("everyMs")) {
             AllowKeys(j, path, {"everyMs", "not"});
             c.kind = Condition::Kind::EveryMs;

@@ -75,7 +75,7 @@ bool EventEngine::Evaluate(const Event& event) {
 bool EventEngine::Test(const Condition& c) {
     switch (c.kind) {
         case Condition::Kind::StartOfFrame: return context_.CurrentTurn() == 1;
-        case Condition::Kind::EveryTurns: return context_.CurrentTurn() % c.interval == 0;
+        case Condition::Kind::EveryTurns: return context_.CurrentTurn() % c.interval == c.offset;
         case Condition::Kind::OnTurn: return context_.CurrentTurn() == c.interval;
         case Condition::Kind::EveryMs: {
             int64_t now = context_.ClockMs() / c.interval;

@@ -50,17 +50,18 @@ bool FrameCompositor::Load(const Application& app, std::string* error) {
 void FrameCompositor::SurfaceDeleter::operator()(Surface* surface) const { Mmfs2DeleteSurface(surface); }
 
 Surface* FrameCompositor::TilesFor(const Surface& canvas) {
-    if (tilesCanvas_ == TilesCanvas{canvas.width, canvas.height, canvas.depth}) return tiles_.get();
+    const int canvasWidth = canvas.Width(), canvasHeight = canvas.Height(), canvasDepth = canvas.Depth();
+    if (tilesCanvas_ == TilesCanvas{canvasWidth, canvasHeight, canvasDepth}) return tiles_.get();
     tiles_.reset();
-    tilesCanvas_ = {canvas.width, canvas.height, canvas.depth};
+    tilesCanvas_ = {canvasWidth, canvasHeight, canvasDepth};
     const int64_t pw = picture_.width, ph = picture_.height;
-    const int64_t canvasPixels = static_cast<int64_t>(canvas.width) * canvas.height;
+    const int64_t canvasPixels = static_cast<int64_t>(canvasWidth) * canvasHeight;
     // Whole pictures across and down, so that the tiles repeat with the picture. Best, enough to
     // hold the canvas from any offset: one blit a drawing, unless that is more than four canvases.
     // Else enough to cover it: at most four blits. Else the picture alone.
     const std::pair<int64_t, int64_t> counts[] = {
-        {(canvas.width + 2 * pw - 2) / pw, (canvas.height + 2 * ph - 2) / ph},
-        {(canvas.width + pw - 1) / pw, (canvas.height + ph - 1) / ph},
+        {(canvasWidth + 2 * pw - 2) / pw, (canvasHeight + 2 * ph - 2) / ph},
+        {(canvasWidth + pw - 1) / pw, (canvasHeight + ph - 1) / ph},
         {1, 1},
     };
     for (std::size_t i = 0; i < std::size(counts); ++i) {
@@ -68,7 +69,7 @@ Surface* FrameCompositor::TilesFor(const Surface& canvas) {
         const int64_t h = std::max<int64_t>(1, counts[i].second) * ph;
         if (i == 0 && w * h > 4 * canvasPixels) continue;
         if (w > INT_MAX || h > INT_MAX || w * h > INT_MAX / 4) continue;
-        tiles_.reset(Mmfs2NewSurface(static_cast<int>(w), static_cast<int>(h), canvas.depth));
+        tiles_.reset(Mmfs2NewSurface(static_cast<int>(w), static_cast<int>(h), canvasDepth));
         if (!tiles_) continue;
         std::vector<uint32_t> words(static_cast<std::size_t>(w * h));
         for (int64_t y = 0; y < h; ++y) {
@@ -98,9 +99,11 @@ void FrameCompositor::DrawBackground(WindowCanvas& canvas, int64_t turn) {
     // The picture moves by the scroll step every turn: the frame shows it from that offset, tiled.
     const int64_t ox = Wrap(turn * background_.scrollX, picture_.width);
     const int64_t oy = Wrap(turn * background_.scrollY, picture_.height);
-    for (int64_t y = -oy; y < target->height; y += tiles->height) {
-        for (int64_t x = -ox; x < target->width; x += tiles->width) {
-            tiles->Blit(*target, static_cast<int>(x), static_cast<int>(y), 0, 0, tiles->width, tiles->height,
+    const int64_t targetWidth = target->Width(), targetHeight = target->Height();
+    const int tilesWidth = tiles->Width(), tilesHeight = tiles->Height();
+    for (int64_t y = -oy; y < targetHeight; y += tilesHeight) {
+        for (int64_t x = -ox; x < targetWidth; x += tilesWidth) {
+            tiles->Blit(*target, static_cast<int>(x), static_cast<int>(y), 0, 0, tilesWidth, tilesHeight,
                         BLIT_MODE_OPAQUE, BLIT_OP_COPY, 0, 0);
         }
     }

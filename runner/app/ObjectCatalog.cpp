@@ -2,129 +2,64 @@
 
 #include <cctype>
 
+#include "catalog/BlurActions.h"
+#include "catalog/VideoRoutines.h"
+
 namespace mfx::app {
 
 namespace {
 
-using P = ParamKind;
-
-RoutineInfo Plain(int code, const char* text, std::vector<ParamKind> parameters = {}) {
-    RoutineInfo info{code, text, std::move(parameters)};
-    return info;
+ParamKind KindOf(catalog::ParamKind kind) {
+    switch (kind) {
+        case catalog::ParamKind::Number: return ParamKind::Number;
+        case catalog::ParamKind::Text: return ParamKind::Text;
+        case catalog::ParamKind::Colour: return ParamKind::Colour;
+        case catalog::ParamKind::Object: return ParamKind::Object;
+        case catalog::ParamKind::ClickType: return ParamKind::ClickType;
+    }
+    return ParamKind::Number;
 }
 
-RoutineInfo Raised(int code, const char* text, std::vector<ParamKind> parameters = {}) {
-    RoutineInfo info = Plain(code, text, std::move(parameters));
-    info.raisedByObject = true;
-    return info;
+ValueType TypeOf(catalog::ValueKind kind) {
+    switch (kind) {
+        case catalog::ValueKind::Integer: return ValueType::Integer;
+        case catalog::ValueKind::Float: return ValueType::Float;
+        case catalog::ValueKind::Text: return ValueType::Text;
+    }
+    return ValueType::Integer;
 }
 
-RoutineInfo Comparison(int code, const char* text) {
-    RoutineInfo info = Plain(code, text);
-    info.comparison = true;
-    return info;
-}
-
-RoutineInfo Expression(int code, const char* text, ValueType type = ValueType::Integer) {
-    RoutineInfo info = Plain(code, text);
-    info.type = type;
-    return info;
-}
-
-RoutineInfo ByCallback(int code, const char* text, ParamKind kind) {
-    RoutineInfo info = Plain(code, text, {kind});
-    info.parametersByCallback = true;
-    return info;
+template <int N>
+std::vector<RoutineInfo> Routines(const catalog::Routine (&entries)[N]) {
+    std::vector<RoutineInfo> out;
+    for (const catalog::Routine& e : entries) {
+        RoutineInfo info{e.code, e.text, {}};
+        // A comparison's number is the event's "value", compared by the host, not a parameter.
+        if (!e.comparison) {
+            for (int i = 0; i < e.parameterCount; ++i) info.parameters.push_back(KindOf(e.parameters[i].kind));
+        }
+        info.comparison = e.comparison;
+        info.raisedByObject = e.raisedByObject;
+        info.type = TypeOf(e.value);
+        info.parametersByCallback = e.parametersByCallback;
+        // The only object parameter of either library names an overlay.
+        info.objectParameterType = ObjectType::Overlay;
+        out.push_back(std::move(info));
+    }
+    return out;
 }
 
 ObjectKindInfo MakeVideo() {
     ObjectKindInfo k{ObjectType::Video, "video", 0x56494432u, {}, {}, {}};
-    k.conditions = {
-        Raised(0, "%o: start of video?"),
-        Raised(1, "%o: end of video?"),
-        Raised(2, "User %0 within %o", {P::ClickType}),
-        Comparison(3, "%o: current frame %0"),
-        Comparison(4, "%o: current time %0"),
-        Raised(5, "%o: file is opened?"),
-        Plain(6, "%o: visible"),
-        Plain(7, "%o: is an Indeo Video?"),
-        Plain(8, "%o: Is AltLine?"),
-        Plain(9, "%o: Is an Indio Video?"),
-        Plain(10, "%o: Is an DIVX Video?"),
-        Raised(11, "%o: video paused?"),
-    };
-    k.actions = {
-        Plain(0, "Play video"),
-        Plain(1, "Stop video"),
-        Plain(2, "Pause video"),
-        Plain(3, "Resume video"),
-        Plain(4, "Play video backward"),
-        Plain(5, "Play %0 frames", {P::Number}),
-        Plain(6, "New file %0", {P::Text}),
-        Plain(7, "New file from selector"),
-        Plain(8, "Hide"),
-        Plain(9, "Show"),
-        Plain(10, "Goto beginning"),
-        Plain(11, "Goto end"),
-        Plain(12, "Goto frame %0", {P::Number}),
-        Plain(13, "Goto time %0", {P::Number}),
-        Plain(14, "Set horizontal size to %0, and vertical size to %1", {P::Number, P::Number}),
-        Plain(15, "Set horizontal size to %0", {P::Number}),
-        Plain(16, "Set vertical size to %0", {P::Number}),
-        Plain(17, "Set %o Full Video "),
-        Plain(18, "Set %o Normal Video "),
-        Plain(19, "Center Video"),
-        Plain(20, "Set Indeo TransFill RGB(%0)", {P::Colour}),
-        Plain(21, "Toggle Indeo AltLine"),
-        Plain(22, "Set Indeo Contrast to %0", {P::Number}),
-        Plain(23, "Set Indeo Brightness to %0", {P::Number}),
-        Plain(24, "Set Indeo Saturation to %0", {P::Number}),
-        Plain(25, "Set Indeo Password to %0", {P::Number}),
-        Plain(26, "00Toggle (Keep Aspect Ratio)"),
-        Plain(27, "Set Background color to %0", {P::Colour}),
-        Plain(28, "Set Indio Password to %0", {P::Text}),
-        Plain(29, "Set Postprocessing level to %0", {P::Number}),
-        Plain(30, "Set DIVX Contrast to %0", {P::Number}),
-        Plain(31, "Set DIVX Brightness to %0", {P::Number}),
-        Plain(32, "Set DIVX Saturation to %0", {P::Number}),
-        Plain(33, "Set horizontal position to %0", {P::Number}),
-        Plain(34, "Set vertical position to %0", {P::Number}),
-        Plain(35, "Set Volume to %0", {P::Number}),
-    };
-    k.expressions = {
-        Expression(0, "Video Frame("),
-        Expression(1, "Video Total Frames("),
-        Expression(2, "Video Time(", ValueType::Float),
-        Expression(3, "Video Total Time("),
-        Expression(4, "Video X Size("),
-        Expression(5, "Video Y Size("),
-        Expression(6, "Last Error("),
-        Expression(7, "IndeoKey("),
-        Expression(8, "GetIndeoContrast("),
-        Expression(9, "GetIndeoBrightness("),
-        Expression(10, "GetIndeoSaturation("),
-        Expression(11, "GetDivxContrast("),
-        Expression(12, "GetDivxBrightness("),
-        Expression(13, "GetDivxSaturation("),
-        Expression(14, "GetIndioKey$(", ValueType::Text),
-        Expression(15, "GetVolume("),
-        Expression(16, "GetVideoRate(", ValueType::Float),
-    };
+    k.conditions = Routines(catalog::video::kConditions);
+    k.actions = Routines(catalog::video::kActions);
+    k.expressions = Routines(catalog::video::kExpressions);
     return k;
 }
 
 ObjectKindInfo MakeBlur() {
     ObjectKindInfo k{ObjectType::Blur, "blur", 0x426C7552u, {}, {}, {}};
-    k.actions = {
-        ByCallback(0, "Set Blut X-Size to %0", P::Number),
-        ByCallback(1, "Set Blut Y-Size to %0", P::Number),
-        Plain(2, "Set Width to %0", {P::Number}),
-        Plain(3, "Set Height to %0", {P::Number}),
-        Plain(4, "Enable Mask"),
-        Plain(5, "Disable Mask"),
-        ByCallback(6, "Load Mask from Overlay %0", P::Object),
-    };
-    k.actions[6].objectParameterType = ObjectType::Overlay;
+    k.actions = Routines(catalog::blur::kActions);
     return k;
 }
 

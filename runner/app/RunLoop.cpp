@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Clock.h"
@@ -9,6 +10,8 @@
 namespace mfx::app {
 
 namespace {
+
+constexpr double CATCH_UP_SECONDS = 1.0;
 
 // Processor seconds of this process so far, every thread (the media's as well as the loop's).
 double ProcessorSeconds() {
@@ -38,9 +41,11 @@ RunResult RunLoop(AppEngine& engine, const RunLimits& limits) {
             break;
         }
         due += period;
-        // A loop that fell far behind (a long action, a debugger) starts afresh instead of racing.
+        // Turns missed behind an action that took a while (a file opened: a few turns' time) are run
+        // at once, so that the turns keep up with the clock; a loop that fell far behind (a dialog, a
+        // debugger) starts afresh instead of racing.
         double now = Seconds();
-        if (now - due > 4 * period) due = now;
+        if (now - due > std::max(CATCH_UP_SECONDS, 4 * period)) due = now;
         while ((now = Seconds()) < due) {
             DWORD wait = static_cast<DWORD>((due - now) * 1000.0) + 1;
             if (MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT) == WAIT_OBJECT_0) {

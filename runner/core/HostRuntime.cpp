@@ -1,5 +1,7 @@
 #include "HostRuntime.h"
 
+#include "BareHost.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +12,9 @@ const char HOST_RECORD_PROPERTY[] = "MfxObjectRecord";
 
 namespace {
 
-constexpr int OBJECT_LIST_CAPACITY = 1024;
+// A fixed value names its slot by its low 16 bits, and an object that is handed a wrong one reads
+// that slot: with one for every such index it always finds an entry, empty or not.
+constexpr int OBJECT_LIST_CAPACITY = 0x10000;
 const char FRAME_CLASS[] = "MfxRunFrame";
 const char INSTANCE_PROPERTY[] = "MfxRunnerInstance";
 
@@ -56,12 +60,18 @@ const char* CallbackName(CallbackKind kind) {
     return "?";
 }
 
-HostRuntime::HostRuntime(const HostRuntimeOptions& options) : options_(options) {
+HostRuntime::HostRuntime(const HostRuntimeOptions& options)
+    : options_(options), bareHost_(options.bareHost || BareHostRequested()) {
     block_ = static_cast<RunHeaderBlock*>(std::calloc(1, sizeof(RunHeaderBlock)));
     block_->owner = this;
     objectList_.assign(OBJECT_LIST_CAPACITY, ObjectListEntry{});
 
     RunHeader& rh = block_->runHeader;
+    if (bareHost_) {
+        FillUnnamedRunHeader(rh);
+        FillUnnamedEnvironment(environment_);
+        for (ObjectListEntry& entry : objectList_) FillUnnamedListEntry(entry);
+    }
     rh.applicationId = 0x41505031;  // any non-zero identifier of the application
     rh.eventCallback = &EventCallback;
     rh.pauseCallback = &PauseCallback;
@@ -71,7 +81,8 @@ HostRuntime::HostRuntime(const HostRuntimeOptions& options) : options_(options) 
     rh.getParameterCallback = &GetParameterCallback;
     rh.windowPropertyName = HOST_RECORD_PROPERTY;
     rh.objectList = objectList_.data();
-    rh.objectListCount = OBJECT_LIST_CAPACITY;
+    // The count is this host's own: the interface gives none.
+    if (!bareHost_) rh.objectListCount = OBJECT_LIST_CAPACITY;
 
     RegisterFrameClass();
     RECT r{0, 0, options.frameWidth, options.frameHeight};
@@ -128,7 +139,7 @@ int32_t HostRuntime::AllocateSlot(void* record) {
 
 void HostRuntime::ReleaseSlot(int32_t fixedValue) {
     int index = fixedValue & 0xFFFF;
-    if (fixedValue >= 0 && index < OBJECT_LIST_CAPACITY) objectList_[index] = ObjectListEntry{};
+    if (fixedValue >= 0 && index < OBJECT_LIST_CAPACITY) objectList_[index].record = nullptr;
 }
 
 Instance* HostRuntime::CreateObject(ExtensionLibrary& library, const void* editData,
@@ -149,9 +160,13 @@ Instance* HostRuntime::CreateObject(ExtensionLibrary& library, const void* editD
     }
     instance->fixedValue = AllocateSlot(instance->record);
     ObjectHeader& header = instance->header();
-    header.number = static_cast<int16_t>(instance->fixedValue & 0xFFFF);
+    if (bareHost_) {
+        FillUnnamedObjectHeader(header);
+    } else {
+        header.number = static_cast<int16_t>(instance->fixedValue & 0xFFFF);
+        header.identifier = library.info().identifier;
+    }
     header.runHeader = &runHeader();
-    header.identifier = library.info().identifier;
     header.x = x;
     header.y = y;
     objects_.push_back(instance);
@@ -169,9 +184,10 @@ Instance* HostRuntime::AddBuiltinObject(std::size_t size, uint32_t identifier, i
     instance->recordSize = std::max<std::size_t>(size, 16);
     instance->record = static_cast<uint8_t*>(std::calloc(1, instance->recordSize));
     instance->fixedValue = AllocateSlot(instance->record);
+    if (bareHost_) FillUnnamedBuiltinRecord(instance->record, instance->recordSize);
     if (instance->recordSize >= HOST_OBJECT_PART_SIZE) {
         ObjectHeader& header = instance->header();
-        header.number = static_cast<int16_t>(instance->fixedValue & 0xFFFF);
+        if (!bareHost_) header.number = static_cast<int16_t>(instance->fixedValue & 0xFFFF);
         header.x = x;
         header.y = y;
         header.width = width;
@@ -180,7 +196,7 @@ Instance* HostRuntime::AddBuiltinObject(std::size_t size, uint32_t identifier, i
     // Every record, whatever its size, starts with the host's first fields up to the kind.
     auto* head = reinterpret_cast<ObjectHeader*>(instance->record);
     head->runHeader = &runHeader();
-    head->identifier = identifier;
+    if (!bareHost_) head->identifier = identifier;
     objects_.push_back(instance);
     return instance;
 }

@@ -35,6 +35,8 @@ struct HostRuntimeOptions {
     int frameHeight = 480;
     bool showFrame = false;   // show the frame window (a person watching); tests keep it hidden
     std::string title = "mfxrun";
+    // Nothing beyond the host's interface in its records (BareHost.h); also on with MFX_BARE_HOST.
+    bool bareHost = false;
 };
 
 // One object instance: its record (allocated and zero-filled by the host), its library, its setup.
@@ -66,6 +68,7 @@ public:
     RunHeader& runHeader() { return block_->runHeader; }
     HostEnvironment& environment() { return environment_; }
     HWND frameWindow() const { return frameWindow_; }
+    bool bareHost() const { return bareHost_; }
     static HostRuntime* FromRunHeader(RunHeader* runHeader);
     static HostRuntime* FromRecord(void* record);
 
@@ -134,6 +137,7 @@ private:
     void Unsubclass(Instance& instance);
 
     HostRuntimeOptions options_;
+    bool bareHost_ = false;
     RunHeaderBlock* block_ = nullptr;  // calloc'ed: a plain record, zero-filled as the host's
     HostEnvironment environment_{};
     HWND frameWindow_ = nullptr;

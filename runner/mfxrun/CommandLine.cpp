@@ -19,7 +19,10 @@ const char USAGE[] =
     "  mfxrun --edit APP.json OBJECT --snapshot FILE.png\n"
     "      draws the blur object's editor preview over the frame's background\n"
     "  mfxrun --info LIBRARY\n"
-    "      what an extension library reports to the host\n";
+    "      what an extension library reports to the host\n"
+    "  mfxrun --catalogue [FILE.md ...]\n"
+    "      writes the routine tables marked in each file from the objects' catalogue\n"
+    "      (without files, prints them)\n";
 
 namespace {
 
@@ -53,6 +56,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
             return true;
         } else if (a == "--info") {
             out->mode = CommandLine::Mode::Info;
+        } else if (a == "--catalogue") {
+            out->mode = CommandLine::Mode::Catalogue;
         } else if (a == "--check") {
             out->mode = CommandLine::Mode::Check;
         } else if (a == "--edit") {
@@ -98,6 +103,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
                 return false;
             }
             out->library = positional[0];
+            return true;
+        case CommandLine::Mode::Catalogue:
+            out->documents = positional;
             return true;
         case CommandLine::Mode::Edit:
             if (positional.size() != 2 || out->snapshot.empty()) {

@@ -9,10 +9,11 @@
 namespace mfx {
 
 struct CommandLine {
-    enum class Mode { Run, Check, Edit, Info, Help } mode = Mode::Run;
+    enum class Mode { Run, Check, Edit, Info, Catalogue, Help } mode = Mode::Run;
     std::string application;   // Run, Check, Edit
     std::string object;        // Edit
     std::string library;       // Info
+    std::vector<std::string> documents;  // Catalogue
     std::string snapshot;      // Run: a folder; Edit: a .png file
     int snapshotEvery = -1;
     std::string trace;

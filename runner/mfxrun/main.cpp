@@ -7,8 +7,10 @@
 
 #include "AppEngine.h"
 #include "AppReader.h"
+#include "CatalogueCommand.h"
 #include "CommandLine.h"
 #include "EditorPreview.h"
+#include "FaultReport.h"
 #include "FiguresReport.h"
 #include "InfoReport.h"
 #include "ObjectCatalog.h"
@@ -16,12 +18,12 @@
 
 namespace {
 
-// Exit codes, as the README lists them.
+// Exit codes, as docs/mfxrun.md lists them.
 enum ExitCode : int {
     EXIT_OK = 0,
     EXIT_RUN_FAILED = 1,    // the run could not start, or objects or actions failed during it
     EXIT_USAGE = 2,         // the command line
-    EXIT_BAD_APPLICATION = 3,  // the application file
+    EXIT_BAD_APPLICATION = 3,  // the application file (or a reference given to --catalogue)
 };
 
 std::string ProgramDir() {
@@ -142,6 +144,7 @@ int Run(const mfx::CommandLine& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    mfx::ReportUnhandledFaults();
     std::vector<std::string> args(argv + 1, argv + argc);
     mfx::CommandLine command;
     std::string error;
@@ -152,6 +155,7 @@ int main(int argc, char** argv) {
     switch (command.mode) {
         case mfx::CommandLine::Mode::Help: std::printf("%s", mfx::USAGE); return EXIT_OK;
         case mfx::CommandLine::Mode::Info: return mfx::PrintLibraryInfo(command.library);
+        case mfx::CommandLine::Mode::Catalogue: return mfx::RefreshCatalogueDocuments(command.documents);
         default: break;
     }
     PreferVideoDrawingThroughGdi();

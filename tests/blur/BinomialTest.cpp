@@ -1,8 +1,10 @@
 // Many passes over a real picture against the exact arithmetic of the same passes, and in the
-// interior against the binomial weights they amount to. Each pass takes the truncating mean, so the
-// result never lies above the exact value and at most half a level below it per pass.
+// interior against the binomial weights they amount to. Each pass takes the library's mean, which
+// rounds one way (down with ours, up with others), so the result never lies beyond the exact value on
+// the other side and at most half a level away from it per pass.
 #include <cmath>
 
+#include "BlendRounding.h"
 #include "BlurHost.h"
 #include "TestPaths.h"
 
@@ -15,16 +17,16 @@ using Plane = std::vector<double>;
 
 // The icon of the library itself, tiled and shifted so the rectangle holds edges, letters and flats.
 std::vector<uint32_t> Picture(int width, int height) {
-    Surface icon;
+    ScopedSurface icon;
     Surface* prototype = nullptr;
     EXPECT_TRUE(DepthPrototype(&prototype, 32, 0, 0));
-    icon.Create(4, 4, prototype);
+    icon->Create(4, 4, prototype);
     HMODULE module = LoadLibraryA("Blur.mfx");
-    EXPECT_TRUE(icon.LoadResourceBitmap(module, 401, 1));
+    EXPECT_TRUE(icon->LoadResourceBitmap(module, 401, 1));
     std::vector<uint32_t> words(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            COLORREF c = icon.GetPixel((x * 3 + y) % 32, (y * 2 + x / 5) % 32);
+            COLORREF c = icon->GetPixel((x * 3 + y) % 32, (y * 2 + x / 5) % 32);
             words[y * width + x] = (R(c) << 16) | (G(c) << 8) | B(c);
         }
     FreeLibrary(module);
@@ -76,10 +78,11 @@ TEST(Binomial, ManyPassesStayWithinTheRoundingOfTheExactBlur) {
             for (int x = 0; x < W; ++x) {
                 COLORREF c = blur.frame().Pixel(X + x, Y + y);
                 int got = shift == 16 ? R(c) : shift == 8 ? G(c) : B(c);
-                double want = exact[y * W + x];
-                ASSERT_LE(got, want + 1e-9) << x << "," << y;
-                ASSERT_GE(got, want - bound) << x << "," << y;
-                worst = std::max(worst, want - got);
+                // How far the rounding has carried the pixel, in the direction the library rounds.
+                double carried = BlendRoundsUp() ? got - exact[y * W + x] : exact[y * W + x] - got;
+                ASSERT_GE(carried, -1e-9) << x << "," << y;
+                ASSERT_LE(carried, bound) << x << "," << y;
+                worst = std::max(worst, carried);
             }
 
         // Away from the edges, 2m alternating passes are the binomial average over -m..m.

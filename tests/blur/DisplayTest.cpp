@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "BlendRounding.h"
 #include "BlurHost.h"
 
 namespace blurtest {
@@ -103,7 +104,7 @@ TEST_P(Display, TwoHorizontalPassesWeighTheSameAcross) {
     ExpectOutsideUntouched(frame());
 }
 
-// The passes in integer arithmetic, channel by channel: each takes the truncated mean with the
+// The passes in integer arithmetic, channel by channel: each takes the library's mean with the
 // neighbour at offset d where it lies inside the rectangle.
 using Channels = std::vector<std::array<int, 3>>;
 
@@ -125,7 +126,7 @@ void ModelPasses(Channels& c, int w, int h, int64_t count, bool vertical) {
             for (int x = 0; x < w; ++x) {
                 int nx = vertical ? x : x + d, ny = vertical ? y + d : y;
                 if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                for (int k = 0; k < 3; ++k) c[y * w + x][k] = (before[y * w + x][k] + before[ny * w + nx][k]) >> 1;
+                for (int k = 0; k < 3; ++k) c[y * w + x][k] = LibraryMean(before[y * w + x][k], before[ny * w + nx][k]);
             }
     }
 }

@@ -30,7 +30,7 @@ TEST(Mask, ATwoByTwoMaskDecidesFourPixelsEach) {
     ASSERT_TRUE(blur.surfaces().bank().AddPixels(MASK, 2, 2, {0xFFFFFF, 0x000000, 0x000000, 0x010000}));
     Paint(blur.frame());
     mfx::Instance* instance = blur.Create(BlurHost::Edit(4, 4, 0, 1, 1, MASK), X, Y);
-    EXPECT_EQ(2, BlurHost::Run(instance).maskSurface.Width());
+    EXPECT_EQ(2, BlurHost::Run(instance).maskSurface->Width());
     blur.host().Display(*instance);
     for (int y = 1; y < 4; ++y) {  // row 0 of the rectangle is the same blurred or not
         for (int x = 0; x < 4; ++x) {
@@ -56,7 +56,7 @@ TEST(Mask, NoPictureInTheBankLeavesTheRectangleUnblurred) {
     BlurHost blur({32, 24, 32, 16, 16});
     Paint(blur.frame());
     mfx::Instance* instance = blur.Create(BlurHost::Edit(4, 4, 0, 1, 1, 77), X, Y);
-    EXPECT_FALSE(BlurHost::Run(instance).maskSurface.IsValid());
+    EXPECT_FALSE(BlurHost::Run(instance).maskSurface->IsValid());
     blur.host().Display(*instance);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) ASSERT_EQ(Background(X + x, Y + y), blur.frame().Pixel(X + x, Y + y));
@@ -79,32 +79,42 @@ TEST(Mask, ALargerMaskIsSampledDown) {
 
 // Against an oracle made of two displays: the unmasked display of the same picture gives the blurred
 // pixels, and the mask, scaled with truncation, picks between them and the background. The rectangle
-// hangs off the frame's left and bottom edges and the scale is not a whole number, on both depths.
+// hangs off the frame's edges and the scale is not a whole number, on both depths; a small mask
+// scaled up lets large areas through at once, a fine one single pixels.
 TEST(Mask, PicksBlurredOrBackgroundPerPixelAtAnyScaleAndOffTheFrame) {
+    struct Case {
+        int frameW, frameH, W, H, left, top, mw, mh;
+    };
+    const Case cases[] = {
+        {32, 24, 13, 11, -3, 24 - 6, 7, 5},    // off the left and the bottom
+        {64, 48, 45, 37, 30, -9, 5, 4},        // off the right and the top, in blocks of 9 x 9
+        {64, 48, 40, 30, 10, 10, 40, 30},      // one mask pixel for each rectangle pixel
+    };
     for (int depth : {32, 24}) {
-        const int W = 13, H = 11, left = -3, top = 24 - 6;
-        const int mw = 7, mh = 5;
-        std::vector<uint32_t> mask(mw * mh);
-        for (int i = 0; i < mw * mh; ++i) mask[i] = (i * 7 + i / 3) % 3 ? 0 : 0x102030;
-        BlurHost blur({32, 24, depth, 16, 16});
-        ASSERT_TRUE(blur.surfaces().bank().AddPixels(MASK, mw, mh, mask));
-        Paint(blur.frame());
-        const std::vector<uint32_t> background = blur.frame().Pixels();
-        mfx::Instance* plain = blur.Create(BlurHost::Edit(W, H, 3, 2), left, top);
-        blur.host().Display(*plain);
-        const std::vector<uint32_t> blurred = blur.frame().Pixels();
-        blur.frame().WritePixels(0, 0, 32, 24, background.data());
-        mfx::Instance* masked = blur.Create(BlurHost::Edit(W, H, 3, 2, 1, MASK), left, top);
-        blur.host().Display(*masked);
-        const std::vector<uint32_t> shown = blur.frame().Pixels();
-        for (int y = 0; y < 24; ++y) {
-            for (int x = 0; x < 32; ++x) {
-                const int rx = x - left, ry = y - top;
-                bool inside = rx >= 0 && rx < W && ry >= 0 && ry < H;
-                bool through = inside && mask[(ry * mh / H) * mw + rx * mw / W] != 0;
-                const std::vector<uint32_t>& expected = through ? blurred : background;
-                ASSERT_EQ(expected[y * 32 + x], shown[y * 32 + x])
-                    << "depth " << depth << " at " << x << "," << y << (through ? " through" : " kept");
+        for (const Case& c : cases) {
+            std::vector<uint32_t> mask(c.mw * c.mh);
+            for (int i = 0; i < c.mw * c.mh; ++i) mask[i] = (i * 7 + i / 3) % 3 ? 0 : 0x102030;
+            BlurHost blur({c.frameW, c.frameH, depth, 16, 16});
+            ASSERT_TRUE(blur.surfaces().bank().AddPixels(MASK, c.mw, c.mh, mask));
+            Paint(blur.frame());
+            const std::vector<uint32_t> background = blur.frame().Pixels();
+            mfx::Instance* plain = blur.Create(BlurHost::Edit(c.W, c.H, 3, 2), c.left, c.top);
+            blur.host().Display(*plain);
+            const std::vector<uint32_t> blurred = blur.frame().Pixels();
+            blur.frame().WritePixels(0, 0, c.frameW, c.frameH, background.data());
+            mfx::Instance* masked = blur.Create(BlurHost::Edit(c.W, c.H, 3, 2, 1, MASK), c.left, c.top);
+            blur.host().Display(*masked);
+            const std::vector<uint32_t> shown = blur.frame().Pixels();
+            for (int y = 0; y < c.frameH; ++y) {
+                for (int x = 0; x < c.frameW; ++x) {
+                    const int rx = x - c.left, ry = y - c.top;
+                    bool inside = rx >= 0 && rx < c.W && ry >= 0 && ry < c.H;
+                    bool through = inside && mask[(ry * c.mh / c.H) * c.mw + rx * c.mw / c.W] != 0;
+                    const std::vector<uint32_t>& expected = through ? blurred : background;
+                    ASSERT_EQ(expected[y * c.frameW + x], shown[y * c.frameW + x])
+                        << "depth " << depth << ", " << c.W << " x " << c.H << " at " << x << "," << y
+                        << (through ? " through" : " kept");
+                }
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "ThreadStacks.h"
@@ -64,8 +65,10 @@ void FlushWithin(DWORD ms) {
     }
 }
 
+unsigned deadlineSeconds = DEFAULT_DEADLINE_SECONDS;
+
 DWORD WINAPI Watch(void*) {
-    const DWORD limitMs = TestDeadlineSeconds() * 1000;
+    const DWORD limitMs = deadlineSeconds * 1000;
     Watched& s = State();
     for (;;) {
         Sleep(200);
@@ -75,7 +78,7 @@ DWORD WINAPI Watch(void*) {
         name = s.name;
         LeaveCriticalSection(&s.nameLock);
         FlushWithin(2000);
-        Say("\n[ HUNG     ] " + name + " has run for more than " + std::to_string(TestDeadlineSeconds()) +
+        Say("\n[ HUNG     ] " + name + " has run for more than " + std::to_string(deadlineSeconds) +
             " s; the backtraces of its threads follow, then the process is ended\n");
         PrintThreadStacks(GetCurrentProcessId(), DEBUGGER_TIME_MS);
         for (DWORD child : ChildProcesses()) PrintThreadStacks(child, DEBUGGER_TIME_MS);
@@ -86,16 +89,22 @@ DWORD WINAPI Watch(void*) {
 
 }  // namespace
 
-unsigned TestDeadlineSeconds() {
-    const char* text = std::getenv("MFX_TEST_DEADLINE_SECONDS");
-    const long seconds = text ? std::strtol(text, nullptr, 10) : 0;
-    return seconds > 0 && seconds < 100000 ? static_cast<unsigned>(seconds) : DEFAULT_DEADLINE_SECONDS;
+unsigned TestDeadlineSeconds(int argc, char** argv) {
+    static const char FLAG[] = "--mfx_test_deadline_seconds=";
+    unsigned seconds = DEFAULT_DEADLINE_SECONDS;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], FLAG, sizeof(FLAG) - 1) != 0) continue;
+        const long value = std::strtol(argv[i] + sizeof(FLAG) - 1, nullptr, 10);
+        if (value > 0 && value < 100000) seconds = static_cast<unsigned>(value);
+    }
+    return seconds;
 }
 
-void StartHangWatch() {
+void StartHangWatch(unsigned seconds) {
     static bool started = false;
     if (started) return;
     started = true;
+    deadlineSeconds = seconds;
     testing::UnitTest::GetInstance()->listeners().Append(new Listener);
     if (HANDLE thread = CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr)) CloseHandle(thread);
 }

@@ -7,14 +7,14 @@
 
 namespace mfxtest {
 
-// Seconds a single test may run: MFX_TEST_DEADLINE_SECONDS when set (the build sets it below each
-// test's timeout), otherwise a default below the runner's.
-unsigned TestDeadlineSeconds();
+// Seconds a single test may run: --mfx_test_deadline_seconds=N among the program's arguments (the
+// build gives it below each test's timeout), otherwise a default below the test runner's.
+unsigned TestDeadlineSeconds(int argc, char** argv);
 
 // Exit code of a process ended by the watch.
 constexpr unsigned HUNG_TEST_EXIT_CODE = 3;
 
 // Installs the watch on GoogleTest's events and starts its thread (once per program).
-void StartHangWatch();
+void StartHangWatch(unsigned deadlineSeconds);
 
 }  // namespace mfxtest

@@ -29,8 +29,8 @@ ChildRun RunHangingChild(const std::string& test, const char* deadlineSeconds) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                              CREATE_ALWAYS, 0, nullptr);
-    std::string command = "\"" + mfxtest::ProgramDir() + "\\hanging_child.exe\" --gtest_filter=" + test;
-    std::string line = command;
+    std::string line = "\"" + mfxtest::ProgramDir() + "\\hanging_child.exe\" --gtest_filter=" + test +
+                       " --mfx_test_deadline_seconds=" + deadlineSeconds;
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -38,10 +38,8 @@ ChildRun RunHangingChild(const std::string& test, const char* deadlineSeconds) {
     startup.hStdOutput = out;
     startup.hStdError = out;
     PROCESS_INFORMATION child{};
-    SetEnvironmentVariableA("MFX_TEST_DEADLINE_SECONDS", deadlineSeconds);
     const DWORD start = GetTickCount();
     const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
-    SetEnvironmentVariableA("MFX_TEST_DEADLINE_SECONDS", nullptr);
     ChildRun run;
     if (started) {
         run.ended = WaitForSingleObject(child.hProcess, 60000) == WAIT_OBJECT_0;

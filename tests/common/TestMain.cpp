@@ -8,6 +8,18 @@
 
 namespace {
 
+// A crash ends the program at once with what and where: left to the system, Wine starts its debugger,
+// which here waits for ever, and the test would only end at its time limit.
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* pointers) {
+    const EXCEPTION_RECORD* record = pointers ? pointers->ExceptionRecord : nullptr;
+    std::fprintf(stderr, "\ncrashed: exception 0x%08lx at %p\n",
+                 record ? static_cast<unsigned long>(record->ExceptionCode) : 0ul,
+                 record ? record->ExceptionAddress : nullptr);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 bool RunningUnderWine() {
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
@@ -16,8 +28,10 @@ bool RunningUnderWine() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetUnhandledExceptionFilter(ReportCrash);
     testing::InitGoogleTest(&argc, argv);
-    mfxtest::StartHangWatch();
+    // GoogleTest leaves the flags it does not know in place.
+    mfxtest::StartHangWatch(mfxtest::TestDeadlineSeconds(argc, argv));
     int result = RUN_ALL_TESTS();
     std::fflush(stdout);
     std::fflush(stderr);

@@ -23,3 +23,21 @@ $ff -f lavfi -i "sine=frequency=440:sample_rate=8000:duration=1" \
 
 # Bytes no filter renders, under a media extension: a fixed pseudo-random pattern, not a RIFF file.
 awk 'BEGIN { srand(7); for (i = 0; i < 4096; i++) printf "%c", 65 + int(rand() * 26) }' > not_media.avi
+
+# Eight small silent clips, one for each video object of the many-objects run (tests/stress/many.json):
+# 128 x 96, 10 fps, 2 s of MJPEG, each from another of ffmpeg's synthetic sources so that every
+# object plays a clip of its own.
+many_sources=(
+  "testsrc=size=128x96:rate=10"
+  "testsrc2=size=128x96:rate=10"
+  "smptebars=size=128x96:rate=10"
+  "rgbtestsrc=size=128x96:rate=10"
+  "mandelbrot=size=128x96:rate=10"
+  "life=size=128x96:rate=10:seed=7:mold=10:life_color=#00ff00:death_color=#400000"
+  "yuvtestsrc=size=128x96:rate=10"
+  "smptehdbars=size=128x96:rate=10"
+)
+for i in "${!many_sources[@]}"; do
+  $ff -f lavfi -i "${many_sources[$i]}" -frames:v 20 \
+      -c:v mjpeg -q:v 31 -pix_fmt yuvj420p -an "many_$((i + 1)).avi"
+done

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "HostSurfaces.h"
+#include "dll/SurfaceState.h"
 #include "TestPaths.h"
 
 namespace {
@@ -75,11 +76,11 @@ TEST(HostSide, ImageBankTakesBitmapFilesAndForgetsThemAtTheEnd) {
         EXPECT_FALSE(surfaces.bank().AddPixels(4, 2, 1, {0x00FFFFFF}));  // too few words
         EXPECT_EQ(1, surfaces.bank().Count());
         ASSERT_TRUE(surfaces.bank().AddBitmapFile(4, mfxtest::SourcePath("blur/resources/BlurIcon.bmp")));
-        Surface picture;
+        ScopedSurface picture;
         ASSERT_TRUE(AttachBankImage(app, 4, picture, 1));
-        EXPECT_EQ(32, picture.Width());
-        EXPECT_EQ(RGB(255, 0, 255), picture.transparent);
-        EXPECT_EQ(RGB(0, 0, 64), picture.GetPixel(1, 1));
+        EXPECT_EQ(32, picture->Width());
+        EXPECT_EQ(RGB(255, 0, 255), mmfs2::StateOf(picture.get()).transparent);
+        EXPECT_EQ(RGB(0, 0, 64), picture->GetPixel(1, 1));
     }
     EXPECT_EQ(0, Mmfs2BankCount(app));
 }

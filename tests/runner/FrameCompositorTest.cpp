@@ -43,23 +43,20 @@ Picture Pattern(int width, int height) {
     return p;
 }
 
-// The bytes of the canvas's surface that differ from the picture shown from the turn's offset (a
-// 32-bit pixel is B, G, R, 0); answers the first place that differs, or an empty text.
+// The pixels of the canvas that differ from the picture shown from the turn's offset; answers the
+// first place that differs, or an empty text.
 std::string FirstDifference(const WindowCanvas& canvas, const Picture& picture, const BackgroundCase& c,
                             int64_t turn) {
-    const Surface* s = canvas.surface();
-    if (!s || !s->pixels) return "no surface";
+    const std::vector<uint32_t> shown = canvas.Pixels();
+    if (shown.empty()) return "no surface";
     const int64_t ox = Wrap(turn * c.scrollX, picture.width), oy = Wrap(turn * c.scrollY, picture.height);
-    const int bytes = s->depth / 8;
-    for (int y = 0; y < s->height; ++y) {
-        for (int x = 0; x < s->width; ++x) {
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
             const uint32_t word = picture.pixels[static_cast<std::size_t>(Wrap(y + oy, picture.height)) * picture.width +
                                                  Wrap(x + ox, picture.width)];
-            const uint8_t expected[4] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
-                                         static_cast<uint8_t>(word >> 16), 0};
-            if (std::memcmp(s->pixels + static_cast<std::size_t>(y) * s->pitch + x * bytes, expected, bytes) != 0) {
-                return "turn " + std::to_string(turn) + ", depth " + std::to_string(s->depth) + ", pixel (" +
-                       std::to_string(x) + ", " + std::to_string(y) + ")";
+            if (shown[static_cast<std::size_t>(y) * canvas.width() + x] != (word & 0x00FFFFFFu)) {
+                return "turn " + std::to_string(turn) + ", depth " + std::to_string(canvas.surface()->Depth()) +
+                       ", pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
             }
         }
     }

@@ -74,7 +74,7 @@ TEST(BadBlurRecords, SetupRecordsAreReadInsideTheirBytesAndDisplayed) {
         EXPECT_EQ(run.blurY, edit->blurY);
         EXPECT_EQ(run.maskImage, edit->maskImage);
         EXPECT_EQ(run.maskEnabled, edit->maskEnabled);  // any non-zero byte means masked
-        EXPECT_EQ(run.maskSurface.IsValid() != FALSE, edit->maskImage == MASK) << edit->maskImage;
+        EXPECT_EQ(run.maskSurface->IsValid() != FALSE, edit->maskImage == MASK) << edit->maskImage;
 
         blur.host().Display(*object);
         const bool drawable = edit->width > 0 && edit->height > 0 && edit->width <= LARGEST_SURFACE_SIDE &&

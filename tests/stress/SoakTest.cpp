@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "MfxrunFigures.h"
 #include "MfxrunProcess.h"
 #include "ProcessFigures.h"
 #include "TestPaths.h"
@@ -28,92 +29,13 @@ namespace {
 
 using mfx::ProcessFigures;
 using mfxtest::MediaPath;
+using stress::BareGraphCost;
+using stress::FiguresLine;
+using stress::OpeningCost;
+using stress::RegularFigures;
 
 constexpr int FIGURES_EVERY = 240;  // a whole round of soak.json: its files and the blur's changes
 constexpr int CI_TURNS = 5 * FIGURES_EVERY;
-
-struct FiguresLine {
-    int64_t turn = 0;
-    ProcessFigures figures;
-};
-
-// "mfxrun: figures at turn T, S s: actions run A, frame children C, graphs in the table G, ..."
-std::vector<FiguresLine> RegularFigures(const std::string& out) {
-    std::vector<FiguresLine> lines;
-    std::istringstream in(out);
-    std::string text;
-    while (std::getline(in, text)) {
-        long long turn = 0, actions = 0;
-        unsigned long long graphs = 0, privateBytes = 0, heapBytes = 0;
-        unsigned long handles = 0, user = 0, gdi = 0;
-        int children = 0;
-        double seconds = 0;
-        if (std::sscanf(text.c_str(),
-                        "mfxrun: figures at turn %lld, %lf s: actions run %lld, frame children %d, graphs in the "
-                        "table %llu, private bytes %llu, handles %lu, USER objects %lu, GDI objects %lu, "
-                        "heap bytes %llu",
-                        &turn, &seconds, &actions, &children, &graphs, &privateBytes, &handles, &user, &gdi,
-                        &heapBytes) != 10) {
-            continue;
-        }
-        FiguresLine line;
-        line.turn = turn;
-        line.figures.frameChildren = children;
-        line.figures.graphsInTable = graphs;
-        line.figures.privateBytes = privateBytes;
-        line.figures.handles = handles;
-        line.figures.userObjects = user;
-        line.figures.gdiObjects = gdi;
-        line.figures.heapBytes = heapBytes;
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// What Wine's media services keep of each graph opened and released, with no object around it.
-struct OpeningCost {
-    double handles = 0;
-    double privateBytes = 0;
-    double heapBytes = 0;
-};
-
-// Only openings that answer as the file deserves are counted: under load Wine's media services now
-// and then fail to make one of their elements, and such an opening keeps less.
-OpeningCost BareGraphCost(const std::string& file, bool renders, int rounds) {
-    wchar_t name[MAX_PATH] = {};
-    MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, name, MAX_PATH);
-    auto open = [&] {
-        IGraphBuilder* graph = nullptr;
-        if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                    reinterpret_cast<void**>(&graph)))) {
-            ADD_FAILURE() << "no filter graph";
-            return false;
-        }
-        const bool rendered = SUCCEEDED(graph->RenderFile(name, nullptr));
-        graph->Release();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        return rendered == renders;
-    };
-    for (int i = 0; i < 3; ++i) open();  // the first ones load the filters
-    OpeningCost cost;
-    int counted = 0;
-    for (int i = 0; i < 3 * rounds && counted < rounds; ++i) {
-        const ProcessFigures before = ProcessFigures::Take(nullptr);
-        if (!open()) continue;
-        const ProcessFigures after = ProcessFigures::Take(nullptr);
-        cost.handles += static_cast<double>(after.handles) - before.handles;
-        cost.privateBytes += static_cast<double>(after.privateBytes) - static_cast<double>(before.privateBytes);
-        cost.heapBytes += static_cast<double>(after.heapBytes) - static_cast<double>(before.heapBytes);
-        ++counted;
-    }
-    EXPECT_EQ(counted, rounds) << "openings of " << file << " that answered as the file deserves";
-    if (counted == 0) return cost;
-    cost.handles = std::max(0.0, cost.handles / counted);
-    cost.privateBytes = std::max(0.0, cost.privateBytes / counted);
-    cost.heapBytes = std::max(0.0, cost.heapBytes / counted);
-    return cost;
-}
 
 // soak.json's file changes by their event, and the last error each leaves in its turn.
 struct FileChange {

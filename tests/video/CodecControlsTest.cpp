@@ -229,7 +229,7 @@ TEST_F(CodecTest, WithoutTheirInterfaceOrGraphTheOperationsDoNothing) {
     EXPECT_TRUE(graph->calls.entries.empty());
 
     VideoRunData bare{};
-    bare.pIndeo = static_cast<IIndeoVideoOptions*>(codec);  // an interface but no graph
+    bare.pIndeoOptions = static_cast<IIndeoVideoOptions*>(codec);  // an interface but no graph
     codec->answersIndeo = true;
     WriteIndeoSequence(bare);
     WriteIndeoPicture(bare);

@@ -44,7 +44,8 @@ TEST(PlaybackWithoutGraph, EveryOperationAnswersItsFailureValue) {
     EXPECT_EQ(GetMediaLength(rd, TIME_FORMAT_FRAME), -1);
     EXPECT_EQ(GetMediaLength(rd, TIME_FORMAT_MEDIA_TIME), -1);
     EXPECT_EQ(GetFrameRate(rd), 0.0);
-    EXPECT_EQ(CheckTimeFormat(rd, TIME_FORMAT_FRAME), 0);
+    EXPECT_EQ(ChooseTimeFormat(rd, TIME_FORMAT_FRAME, TimeFormatChoice::AskOnly), 0);
+    EXPECT_EQ(ChooseTimeFormat(rd, TIME_FORMAT_MEDIA_TIME, TimeFormatChoice::SetIt), -1);
 }
 
 TEST_F(Playback, PlayAndPauseFollowOnlyTheConfirmedState) {
@@ -228,11 +229,22 @@ TEST_F(Playback, FrameRateComesFromTheTimePerFrame) {
 
 TEST_F(Playback, TimeFormatCheckRefusesOnlyAnExplicitNo) {
     VideoRunData& rd = record();
-    EXPECT_EQ(CheckTimeFormat(rd, TIME_FORMAT_FRAME), 0);
+    EXPECT_EQ(ChooseTimeFormat(rd, TIME_FORMAT_FRAME, TimeFormatChoice::AskOnly), 0);
     graph->acceptsFrames = false;
-    EXPECT_EQ(CheckTimeFormat(rd, TIME_FORMAT_FRAME), -1);
+    EXPECT_EQ(ChooseTimeFormat(rd, TIME_FORMAT_FRAME, TimeFormatChoice::AskOnly), -1);
     graph->results["IsFormatSupported"] = E_NOTIMPL;
-    EXPECT_EQ(CheckTimeFormat(rd, TIME_FORMAT_FRAME), 0);
+    EXPECT_EQ(ChooseTimeFormat(rd, TIME_FORMAT_FRAME, TimeFormatChoice::AskOnly), 0);
+}
+
+// Setting the format takes only S_OK: a refusal of any kind, S_FALSE included, answers -1.
+TEST_F(Playback, TimeFormatSetTakesOnlyAnExplicitYes) {
+    VideoRunData& rd = record();
+    EXPECT_EQ(ChooseTimeFormat(rd, TIME_FORMAT_FRAME, TimeFormatChoice::SetIt), 0);
+    EXPECT_TRUE(IsEqualGUID(graph->timeFormat, TIME_FORMAT_FRAME));
+    for (HRESULT refusal : {S_FALSE, E_INVALIDARG}) {
+        graph->results["SetTimeFormat"] = refusal;
+        EXPECT_EQ(ChooseTimeFormat(rd, TIME_FORMAT_MEDIA_TIME, TimeFormatChoice::SetIt), -1) << refusal;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/Placement.h"
 #include "engine/ScreenMode.h"
 #include "records/VideoEditData.h"
+#include "runtime/MediaOpening.h"
 
 using namespace enginetest;
 
@@ -28,7 +29,7 @@ protected:
     HRESULT Open(const char* clip) {
         std::string path = mfxtest::MediaPath(clip);
         lstrcpynA(record().rvidFileName, path.c_str(), VIDEO_FILE_NAME_SIZE);
-        return OpenGraph(record());
+        return BuildMediaGraph(record());
     }
 
     OAFilterState GraphState() {
@@ -58,8 +59,8 @@ TEST_F(RealMedia, VideoWithSoundBuildsAFullGraphSizedToTheVideoAndRegistered) {
     VideoRunData& rd = record();
     EXPECT_TRUE(rd.pGB && rd.pMC && rd.pME && rd.pMS && rd.pMP && rd.pVW && rd.pBV && rd.pBA);
     EXPECT_EQ(rd.rvidAudioOnly, 0);
-    EXPECT_EQ(rd.pIndeo, nullptr);
-    EXPECT_EQ(rd.pIndio, nullptr);
+    EXPECT_EQ(rd.pIndeoOptions, nullptr);
+    EXPECT_EQ(rd.pIndioKeyText, nullptr);
     EXPECT_EQ(rd.pDivx, nullptr);
 
     RECT placed = PlayerRectInFrame();
@@ -112,8 +113,8 @@ TEST_F(RealMedia, AudioOnlyFileShrinksThePlayerInPlaceAndIsStillRegistered) {
     VideoRunData& rd = record();
     EXPECT_EQ(rd.rvidAudioOnly, 1);
     EXPECT_TRUE(rd.pGB && rd.pMC && rd.pME && rd.pMS && rd.pMP && rd.pVW && rd.pBV && rd.pBA);
-    EXPECT_EQ(rd.pIndeo, nullptr);
-    EXPECT_EQ(rd.pIndio, nullptr);
+    EXPECT_EQ(rd.pIndeoOptions, nullptr);
+    EXPECT_EQ(rd.pIndioKeyText, nullptr);
     EXPECT_EQ(rd.pDivx, nullptr);
     RECT placed = PlayerRectInFrame();
     EXPECT_EQ(placed.left, 10);
@@ -145,8 +146,8 @@ TEST_F(RealMedia, MissingFileIsNotRendered) {
 TEST_F(RealMedia, RefusedFrameFormatAnswersMinusOne) {
     ASSERT_EQ(Open("video_audio_320x240.avi"), S_OK);
     VideoRunData& rd = record();
-    EXPECT_EQ(CheckTimeFormat(rd, TIME_FORMAT_FRAME), -1);
-    EXPECT_EQ(CheckTimeFormat(rd, TIME_FORMAT_MEDIA_TIME), 0);
+    EXPECT_EQ(ChooseTimeFormat(rd, TIME_FORMAT_FRAME, TimeFormatChoice::AskOnly), -1);
+    EXPECT_EQ(ChooseTimeFormat(rd, TIME_FORMAT_MEDIA_TIME, TimeFormatChoice::AskOnly), 0);
     EXPECT_EQ(GetMediaLength(rd, TIME_FORMAT_FRAME), -1);
     EXPECT_EQ(GetMediaPosition(rd, TIME_FORMAT_FRAME), -1.0);
     EXPECT_EQ(SeekMedia(rd, TIME_FORMAT_FRAME, 10.0), -1);
@@ -229,7 +230,7 @@ TEST_F(RealMedia, TwoGraphsRegisterUnderTheirOwnPointer) {
     second.rvidHWnd = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD, 0, 0, 50, 50, frameWindow, nullptr, nullptr,
                                       nullptr);
     lstrcpynA(second.rvidFileName, record().rvidFileName, VIDEO_FILE_NAME_SIZE);
-    ASSERT_EQ(OpenGraph(second), S_OK);
+    ASSERT_EQ(BuildMediaGraph(second), S_OK);
     EXPECT_NE(second.rvidRotCookie, record().rvidRotCookie);
     EXPECT_TRUE(Registered(record().pGB));
     EXPECT_TRUE(Registered(second.pGB));

@@ -27,7 +27,7 @@ int HeldInterfaces(const VideoRunData& rd) {
 }
 
 bool NothingHeld(const VideoRunData& rd) {
-    return HeldInterfaces(rd) == 0 && !rd.pIndeo && !rd.pIndio && !rd.pDivx && rd.rvidRotCookie == 0;
+    return HeldInterfaces(rd) == 0 && !rd.pIndeoOptions && !rd.pIndioKeyText && !rd.pDivx && rd.rvidRotCookie == 0;
 }
 
 bool InRunningObjectTable(const void* graph) {
@@ -40,7 +40,7 @@ constexpr HRESULT SCRIPTED_FAILURE = static_cast<HRESULT>(0x80040209);  // VFW_E
 struct FailureRow {
     const char* name;
     std::function<void(ScriptedGraph&)> script;
-    HRESULT result;  // of OpenGraph
+    HRESULT result;  // of the build
     int heldInterfaces;  // of the eight graph interfaces, before CloseMedia
     bool videoWindowSized;
 };
@@ -168,7 +168,7 @@ TEST_F(OpenGraphTest, VideoWindowWithoutInterfaceMeansAudioOnly) {
     EXPECT_EQ(rd.rvidAudioOnly, 1);
     EXPECT_EQ(graph->calls.Count("put_Owner"), 0);
     EXPECT_EQ(graph->calls.Count("EnumFilters"), 0);
-    EXPECT_TRUE(!rd.pIndeo && !rd.pIndio && !rd.pDivx);
+    EXPECT_TRUE(!rd.pIndeoOptions && !rd.pIndioKeyText && !rd.pDivx);
     EXPECT_EQ(CurrentScreenMode, OATRUE);  // untouched without video
     RECT window{};
     GetWindowRect(playerWindow, &window);
@@ -193,8 +193,8 @@ TEST_F(OpenGraphTest, CodecSearchKeepsTheFirstFilterThatAnswersEachInterface) {
     ScriptedCodecFilter* secondIndeo = AddCodec(true, false, true);
     ASSERT_EQ(OpenScripted(), S_OK);
     VideoRunData& rd = record();
-    EXPECT_EQ(static_cast<void*>(rd.pIndeo), static_cast<IIndeoVideoOptions*>(indeoWithKey));
-    EXPECT_EQ(static_cast<void*>(rd.pIndio), static_cast<IIndeoKeyText*>(indeoWithKey));
+    EXPECT_EQ(static_cast<void*>(rd.pIndeoOptions), static_cast<IIndeoVideoOptions*>(indeoWithKey));
+    EXPECT_EQ(static_cast<void*>(rd.pIndioKeyText), static_cast<IIndeoKeyText*>(indeoWithKey));
     EXPECT_EQ(static_cast<void*>(rd.pDivx), static_cast<IDivxSettings*>(secondIndeo));
     EXPECT_EQ(graph->LiveEnumerators(), 0);
     (void)plain;
@@ -203,8 +203,8 @@ TEST_F(OpenGraphTest, CodecSearchKeepsTheFirstFilterThatAnswersEachInterface) {
 TEST_F(OpenGraphTest, IndeoWithoutDivxLeavesTheDivxFieldEmpty) {
     AddCodec(true, false, false);
     ASSERT_EQ(OpenScripted(), S_OK);
-    EXPECT_NE(record().pIndeo, nullptr);
-    EXPECT_EQ(record().pIndio, nullptr);
+    EXPECT_NE(record().pIndeoOptions, nullptr);
+    EXPECT_EQ(record().pIndioKeyText, nullptr);
     EXPECT_EQ(record().pDivx, nullptr);
 }
 
@@ -227,7 +227,7 @@ TEST_F(OpenGraphTest, ReleaseGraphThenOpenAgainReusesTheRecord) {
     ReleaseGraph(record());
     EXPECT_TRUE(NothingHeld(record()));
     ASSERT_EQ(OpenScripted(), S_OK);
-    EXPECT_NE(record().pIndeo, nullptr);
+    EXPECT_NE(record().pIndeoOptions, nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 
 #include "FlickboxLibrary.h"
 #include "HostRecords.h"
-#include "entry/ModuleState.h"
+#include "common/ModuleState.h"
+#include "entry/LibraryStartup.h"
 
 namespace {
 

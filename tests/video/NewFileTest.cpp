@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "ScriptedGraph.h"
+#include "engine/GraphNotify.h"
 #include "runtime/MediaFileDialog.h"
 #include "runtime/PathStatus.h"
 #include "support/MediaDialogDriver.h"
 #include "support/VideoHost.h"
+#include "catalog/VideoRoutines.h"
 
 namespace {
+
+using namespace catalog::video;
 
 using mfx::CallbackKind;
 using videohost::MakeEditData;
@@ -18,13 +23,11 @@ using videohost::MediaDialogDriver;
 using videohost::RecordOf;
 using videohost::VideoHost;
 
-constexpr int ACTION_NEW_FILE = 6;
-constexpr int ACTION_NEW_FILE_FROM_SELECTOR = 7;
 
 const std::string VIDEO = mfxtest::MediaPath("video_only_320x240.avi");
 
 LRESULT NewFile(VideoHost& video, mfx::Instance* object, const std::string& name) {
-    return video.host.CallAction(*object, ACTION_NEW_FILE, reinterpret_cast<LPARAM>(name.c_str()));
+    return video.host.CallAction(*object, ACT_NEW_FILE, reinterpret_cast<LPARAM>(name.c_str()));
 }
 
 struct Counts {
@@ -97,7 +100,7 @@ TEST(NewFile, GuardsEndTheActionBeforeTheHostIsPaused) {
     EXPECT_EQ(object->header().redisplayRequest, 1);
     EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);  // not paused
     EXPECT_EQ(video.host.calls.size(), 0u);
-    EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE, 0), 0);  // no text at all
+    EXPECT_EQ(video.host.CallAction(*object, ACT_NEW_FILE, 0), 0);  // no text at all
     EXPECT_EQ(r.rvidLastError, 8);
 }
 
@@ -110,7 +113,7 @@ TEST(NewFile, WithoutPlayerWindowBothActionsEndAtOnce) {
     noClass.host.calls.clear();
     EXPECT_EQ(NewFile(noClass, windowless, VIDEO), 0);
     EXPECT_EQ(w.rvidLastError, 8);
-    EXPECT_EQ(noClass.host.CallAction(*windowless, ACTION_NEW_FILE_FROM_SELECTOR), 0);
+    EXPECT_EQ(noClass.host.CallAction(*windowless, ACT_NEW_FILE_FROM_SELECTOR), 0);
     EXPECT_EQ(w.rvidLastError, -1);
     EXPECT_EQ(windowless->header().redisplayRequest, 1);
     EXPECT_EQ(noClass.host.calls.size(), 0u);
@@ -316,7 +319,7 @@ TEST(NewFileFromSelector, CancelledTheCurrentVideoRunsAgainFromItsStart) {
         UseSmallCurrentDrive();
         {
             MediaDialogDriver driver;
-            EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE_FROM_SELECTOR), 0);
+            EXPECT_EQ(video.host.CallAction(*object, ACT_NEW_FILE_FROM_SELECTOR), 0);
             driver.Wait();
             EXPECT_TRUE(driver.found());
             EXPECT_FALSE(driver.forcedClosed());
@@ -340,7 +343,7 @@ TEST(NewFileFromSelector, ConfirmedOpensTheChosenFile) {
     UseSmallCurrentDrive();
     {
         MediaDialogDriver driver(other);
-        EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE_FROM_SELECTOR), 0);
+        EXPECT_EQ(video.host.CallAction(*object, ACT_NEW_FILE_FROM_SELECTOR), 0);
         driver.Wait();
         EXPECT_TRUE(driver.found());
         EXPECT_FALSE(driver.forcedClosed());
@@ -353,6 +356,90 @@ TEST(NewFileFromSelector, ConfirmedOpensTheChosenFile) {
     Counts c = PauseContinue(video, object);
     EXPECT_EQ(c.pauses, 1);
     EXPECT_EQ(c.continues, 1);
+}
+
+// Creation and "New file" open through one sequence but not in one order: these pin where they
+// differ, so that a change to the shared steps cannot make one path take the other's.
+TEST(OpenOrder, CreationAndNewFileTakeTheAfterOpenStepsInTheirOwnOrder) {
+    // Of the graph calls, those that tell the steps apart: the build's notification, the time-format
+    // check, the length in frames, the border colour, the stop and rewind, the after-seek arming.
+    const auto steps = {"SetNotifyWindow", "IsFormatSupported", "GetDuration", "put_BorderColor", "Stop",
+                        "Run"};
+    struct Case {
+        const char* name;
+        bool byCreation;
+        std::vector<std::string> calls;
+        LONG_PTR notifyTag;
+    } cases[] = {
+        // The border and the display come first; the format is set, never asked; stopped and
+        // cued before the placement; shown with the after-seek tag.
+        {"creation", true,
+         {"SetNotifyWindow", "put_BorderColor", "GetDuration", "Stop", "Run", "SetNotifyWindow"},
+         GRAPHNOTIFY_AFTER_SEEK},
+        // The format is asked first and the border follows the placement; a stopped graph is left
+        // as it is.
+        {"new file", false, {"SetNotifyWindow", "IsFormatSupported", "GetDuration", "put_BorderColor"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoHost video;
+        enginetest::ScriptedGraph* graph = enginetest::ScriptedGraph::Create();
+        mfx::Instance* object = nullptr;
+        {
+            enginetest::ScriptedGraphRegistration registration(graph);
+            if (c.byCreation) {
+                object = video.Create(MakeEditData(160, 120, 0, VIDEO), 0, 0);
+            } else {
+                object = video.Create(MakeEditData(160, 120, 0), 0, 0);
+                EXPECT_EQ(NewFile(video, object, VIDEO), 0);
+            }
+        }
+        VideoRunData& r = RecordOf(object);
+        EXPECT_EQ(r.rvidLastError, 0);
+        EXPECT_EQ(r.pGB, static_cast<IGraphBuilder*>(graph));
+        EXPECT_EQ(graph->calls.Only(steps), c.calls);
+        EXPECT_EQ(graph->notifyInstance, c.notifyTag);
+        video.host.DestroyObject(object);
+        EXPECT_TRUE(enginetest::ReleaseLastReference(graph, "graph"));
+    }
+}
+
+TEST(OpenOrder, ThePartsThatEndCreationEarlyFailANewFile) {
+    struct Case {
+        const char* name;
+        uint16_t options;
+        std::function<void(enginetest::ScriptedGraph&)> script;
+    } cases[] = {
+        {"no filter renders the file", 0, [](enginetest::ScriptedGraph& g) { g.results["RenderFile"] = VFW_E_CANNOT_RENDER; }},
+        {"frame mode refused", VOPT_FRAME_MODE, [](enginetest::ScriptedGraph& g) { g.acceptsFrames = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool byCreation : {true, false}) {
+            SCOPED_TRACE(byCreation ? "creation" : "new file");
+            VideoHost video;
+            enginetest::ScriptedGraph* graph = enginetest::ScriptedGraph::Create();
+            c.script(*graph);
+            LRESULT answer = 99;
+            mfx::Instance* object = nullptr;
+            {
+                enginetest::ScriptedGraphRegistration registration(graph);
+                object = video.Create(MakeEditData(160, 120, c.options, byCreation ? VIDEO : std::string()),
+                                      0, 0, &answer);
+                if (!byCreation) {
+                    EXPECT_EQ(NewFile(video, object, VIDEO), 0);
+                }
+            }
+            EXPECT_EQ(answer, 0);
+            EXPECT_EQ(RecordOf(object).rvidLastError, byCreation ? 0 : -1);
+            EXPECT_EQ(RecordOf(object).pGB, static_cast<IGraphBuilder*>(graph));
+            if (!byCreation) {
+                EXPECT_EQ(graph->calls.Count("Run"), 0);  // the new graph is left unplayed
+            }
+            video.host.DestroyObject(object);
+            EXPECT_TRUE(enginetest::ReleaseLastReference(graph, "graph"));
+        }
+    }
 }
 
 TEST(SelectMediaFile, OffersTheRootFolderOnlyTheFirstTime) {

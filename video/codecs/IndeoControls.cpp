@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "entry/DebugTrace.h"
+#include "common/DebugTrace.h"
 
 // Headed from load on, as ResetIndeoBlocks heads them, so that no call ever hands the decoder a
 // block without its size.
@@ -47,20 +47,20 @@ void DetectCodecs(VideoRunData& record) {
     record.rvidIsIndeo = 0;
     record.rvidIsIndio = 0;
     record.rvidIsDivx = 0;
-    if (record.pIndeo) {
+    if (record.pIndeoOptions) {
         record.rvidIsIndeo = 1;
         ReadIndeoSequence(record);
         ReadIndeoPicture(record);
     }
-    if (record.pIndio) record.rvidIsIndio = 1;
+    if (record.pIndioKeyText) record.rvidIsIndio = 1;
     if (record.pDivx) record.rvidIsDivx = 1;
 }
 
 void ReadIndeoSequence(VideoRunData& record) {
-    if (!record.pIndeo) return;
+    if (!record.pIndeoOptions) return;
     IndeoSequenceOptions[INDEO_WORD_OPERATION] = INDEO_OPERATION_SEQUENCE_READ;
     IndeoSequenceOptions[INDEO_WORD_MASK] = INDEO_MASK_SEQUENCE;
-    if (FAILED(record.pIndeo->ReadSequenceOptions(IndeoSequenceOptions))) {
+    if (FAILED(record.pIndeoOptions->ReadSequenceOptions(IndeoSequenceOptions))) {
         DebugTrace("Indeo, Can't get sequency data");
         return;
     }
@@ -69,7 +69,7 @@ void ReadIndeoSequence(VideoRunData& record) {
 }
 
 void WriteIndeoSequence(VideoRunData& record) {
-    if (!record.pMC || !record.pIndeo) return;
+    if (!record.pMC || !record.pIndeoOptions) return;
     if (record.rvidPlayState != PLAY_STATE_STOPPED) record.pMC->Stop();
 
     // Words 32 and 36 go back as the last read left them.
@@ -78,17 +78,17 @@ void WriteIndeoSequence(VideoRunData& record) {
     IndeoSequenceOptions[INDEO_SEQUENCE_KEY] = static_cast<uint32_t>(record.rvidIndeoKey);
     IndeoSequenceOptions[INDEO_WORD_OPERATION] = INDEO_OPERATION_SEQUENCE_WRITE;
     IndeoSequenceOptions[INDEO_WORD_MASK] = INDEO_MASK_SEQUENCE;
-    if (FAILED(record.pIndeo->WriteSequenceOptions(IndeoSequenceOptions)))
+    if (FAILED(record.pIndeoOptions->WriteSequenceOptions(IndeoSequenceOptions)))
         DebugTrace("Indeo, Can\xB4t set Sequency Data");
 
     RestorePlayState(record);
 }
 
 void ReadIndeoPicture(VideoRunData& record) {
-    if (!record.pIndeo) return;
+    if (!record.pIndeoOptions) return;
     IndeoFrameOptions[INDEO_WORD_OPERATION] = INDEO_OPERATION_FRAME;
     IndeoFrameOptions[INDEO_WORD_MASK] = INDEO_MASK_PICTURE;
-    if (FAILED(record.pIndeo->ReadFrameOptions(IndeoFrameOptions))) {
+    if (FAILED(record.pIndeoOptions->ReadFrameOptions(IndeoFrameOptions))) {
         DebugTrace("Indeo, Can't get Frame data");
         return;
     }
@@ -98,18 +98,18 @@ void ReadIndeoPicture(VideoRunData& record) {
 }
 
 void WriteIndeoPicture(VideoRunData& record) {
-    if (!record.pMC || !record.pIndeo) return;
+    if (!record.pMC || !record.pIndeoOptions) return;
     IndeoFrameOptions[INDEO_FRAME_BRIGHTNESS] = static_cast<uint32_t>(record.rvidIndeoBrightness);
     IndeoFrameOptions[INDEO_FRAME_SATURATION] = static_cast<uint32_t>(record.rvidIndeoSaturation);
     IndeoFrameOptions[INDEO_FRAME_CONTRAST] = static_cast<uint32_t>(record.rvidIndeoContrast);
     IndeoFrameOptions[INDEO_WORD_OPERATION] = INDEO_OPERATION_FRAME;
     IndeoFrameOptions[INDEO_WORD_MASK] = INDEO_MASK_PICTURE;
-    if (FAILED(record.pIndeo->WriteFrameOptions(IndeoFrameOptions)))
+    if (FAILED(record.pIndeoOptions->WriteFrameOptions(IndeoFrameOptions)))
         DebugTrace("Indeo, Can't set Frame data");
 }
 
 void WriteIndeoFillColor(VideoRunData& record) {
-    if (!record.pMC || !record.pIndeo) return;
+    if (!record.pMC || !record.pIndeoOptions) return;
     if (record.rvidPlayState != PLAY_STATE_STOPPED) {
         record.pMC->Pause();
         record.pMC->StopWhenReady();
@@ -118,7 +118,7 @@ void WriteIndeoFillColor(VideoRunData& record) {
     IndeoFrameOptions[INDEO_FRAME_FILL_COLOR] = static_cast<uint32_t>(record.rvidTransFill);
     IndeoFrameOptions[INDEO_WORD_OPERATION] = INDEO_OPERATION_FRAME;
     IndeoFrameOptions[INDEO_WORD_MASK] = INDEO_MASK_FILL_COLOR;
-    if (FAILED(record.pIndeo->WriteFrameOptions(IndeoFrameOptions)))
+    if (FAILED(record.pIndeoOptions->WriteFrameOptions(IndeoFrameOptions)))
         DebugTrace("Indeo, Can't set Frame data");
 
     RestorePlayState(record);
@@ -129,19 +129,19 @@ void StoreIndioKey(VideoRunData& record, const char* text) {
 }
 
 void WriteIndioKey(VideoRunData& record) {
-    if (!record.pMC || !record.pIndio || !record.rvidIsIndio) return;
+    if (!record.pMC || !record.pIndioKeyText || !record.rvidIsIndio) return;
     record.pMC->Pause();
     char key[VIDEO_KEY_TEXT_SIZE];
     CopyKeyText(key, record.rvidIndioKey);  // the record's text may lack its terminator
-    record.pIndio->SetKeyText(key);
+    record.pIndioKeyText->SetKeyText(key);
     RestorePlayState(record);
 }
 
 void ReadIndioKey(VideoRunData& record) {
-    if (!record.pMC || !record.pIndio || !record.rvidIsIndio) return;
+    if (!record.pMC || !record.pIndioKeyText || !record.rvidIsIndio) return;
     char buffer[KEY_READ_BUFFER_SIZE] = {};
     std::memcpy(buffer, INDIO_KEY_PLACEHOLDER, sizeof(INDIO_KEY_PLACEHOLDER));
-    record.pIndio->GetKeyText(buffer);
+    record.pIndioKeyText->GetKeyText(buffer);
     buffer[KEY_READ_BUFFER_SIZE - 1] = '\0';
     CopyKeyText(record.rvidIndioKey, buffer);
 }

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "records/VideoRunData.h"
+
 // The graph posts this to the player window whenever events wait to be fetched.
 constexpr UINT WM_GRAPHNOTIFY = WM_USER + 13;  // 0x040D
 
@@ -11,3 +13,13 @@ constexpr UINT WM_GRAPHNOTIFY = WM_USER + 13;  // 0x040D
 constexpr LONG_PTR GRAPHNOTIFY_AFTER_SEEK = 0x8000;
 
 static_assert(WM_GRAPHNOTIFY == 0x040D);
+
+// Points the graph's notifications at the player window with this instance value. Needs pME.
+inline HRESULT NotifyPlayerWindow(VideoRunData& record, LONG_PTR tag) {
+    return record.pME->SetNotifyWindow(reinterpret_cast<OAHWND>(record.rvidHWnd), WM_GRAPHNOTIFY, tag);
+}
+
+// From now on every graph event refreshes the video window; nothing without a graph.
+inline void RearmNotification(VideoRunData& record) {
+    if (record.pME) NotifyPlayerWindow(record, GRAPHNOTIFY_AFTER_SEEK);
+}

@@ -2,18 +2,31 @@
 
 #include <objbase.h>
 
+#include <cstddef>
 #include <cstring>
 
-#include "codecs/IndeoControls.h"
-#include "engine/GraphNotify.h"
+#include "common/DebugTrace.h"
 #include "engine/PlayerWindowSizing.h"
-#include "engine/ScreenMode.h"
-#include "entry/DebugTrace.h"
 
 namespace {
 
-constexpr LONG VIDEO_WINDOW_STYLE = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-static_assert(VIDEO_WINDOW_STYLE == 0x46000000);
+// The seven interfaces every rendered graph is asked for, in the order they are asked, each with
+// the record field it goes into.
+struct GraphInterface {
+    const IID& iid;
+    std::size_t fieldOffset;
+    const char* iidName;
+    const char* fieldName;
+};
+
+#define GRAPH_INTERFACE(iid, field) {iid, offsetof(VideoRunData, field), #iid, #field}
+const GraphInterface GRAPH_INTERFACES[] = {
+    GRAPH_INTERFACE(IID_IMediaControl, pMC), GRAPH_INTERFACE(IID_IMediaEventEx, pME),
+    GRAPH_INTERFACE(IID_IMediaSeeking, pMS), GRAPH_INTERFACE(IID_IMediaPosition, pMP),
+    GRAPH_INTERFACE(IID_IVideoWindow, pVW),  GRAPH_INTERFACE(IID_IBasicVideo, pBV),
+    GRAPH_INTERFACE(IID_IBasicAudio, pBA),
+};
+#undef GRAPH_INTERFACE
 
 template <class Interface>
 void ReleaseField(Interface*& field) {
@@ -21,16 +34,6 @@ void ReleaseField(Interface*& field) {
         field->Release();
         field = nullptr;
     }
-}
-
-template <class Interface>
-HRESULT QueryField(IUnknown* graph, REFIID iid, Interface*& field, const char* trace) {
-    HRESULT hr = graph->QueryInterface(iid, reinterpret_cast<void**>(&field));
-    if (FAILED(hr)) {
-        field = nullptr;
-        DebugTrace(trace, hr);
-    }
-    return hr;
 }
 
 // The name as wide text; false when it has no terminator within its field or does not convert.
@@ -45,8 +48,6 @@ bool WideFileName(const char* name, WCHAR (&wide)[VIDEO_FILE_NAME_SIZE]) {
 }  // namespace
 
 HRESULT OpenGraph(VideoRunData& record) {
-    ResetIndeoBlocks();
-
     WCHAR wideName[VIDEO_FILE_NAME_SIZE];
     if (!WideFileName(record.rvidFileName, wideName)) {
         DebugTrace("FAILED(hr=0x%x) in MultiByteToWideChar(CP_ACP, 0, rdPtr->rvidFileName)\n",
@@ -54,6 +55,7 @@ HRESULT OpenGraph(VideoRunData& record) {
         return E_INVALIDARG;
     }
 
+    // The remains of a file dialog are painted away before the build, which can take a while.
     UpdateWindow(record.rvidHWnd);
 
     HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
@@ -68,97 +70,17 @@ HRESULT OpenGraph(VideoRunData& record) {
 
     if (FAILED(record.pGB->RenderFile(wideName, nullptr))) return OPEN_GRAPH_NOT_RENDERED;
 
-    IUnknown* graph = record.pGB;
-    if (FAILED(hr = QueryField(graph, IID_IMediaControl, record.pMC,
-                               "FAILED(hr=0x%x) in rdPtr->pGB->QueryInterface(IID_IMediaControl, "
-                               "(void **)&rdPtr->pMC)\n")))
-        return hr;
-    if (FAILED(hr = QueryField(graph, IID_IMediaEventEx, record.pME,
-                               "FAILED(hr=0x%x) in rdPtr->pGB->QueryInterface(IID_IMediaEventEx, "
-                               "(void **)&rdPtr->pME)\n")))
-        return hr;
-    if (FAILED(hr = QueryField(graph, IID_IMediaSeeking, record.pMS,
-                               "FAILED(hr=0x%x) in rdPtr->pGB->QueryInterface(IID_IMediaSeeking, "
-                               "(void **)&rdPtr->pMS)\n")))
-        return hr;
-    if (FAILED(hr = QueryField(graph, IID_IMediaPosition, record.pMP,
-                               "FAILED(hr=0x%x) in rdPtr->pGB->QueryInterface(IID_IMediaPosition, "
-                               "(void **)&rdPtr->pMP)\n")))
-        return hr;
-    if (FAILED(hr = QueryField(graph, IID_IVideoWindow, record.pVW,
-                               "FAILED(hr=0x%x) in rdPtr->pGB->QueryInterface(IID_IVideoWindow, "
-                               "(void **)&rdPtr->pVW)\n")))
-        return hr;
-    if (FAILED(hr = QueryField(graph, IID_IBasicVideo, record.pBV,
-                               "FAILED(hr=0x%x) in rdPtr->pGB->QueryInterface(IID_IBasicVideo, "
-                               "(void **)&rdPtr->pBV)\n")))
-        return hr;
-    if (FAILED(hr = QueryField(graph, IID_IBasicAudio, record.pBA,
-                               "FAILED(hr=0x%x) in rdPtr->pGB->QueryInterface(IID_IBasicAudio, "
-                               "(void **)&rdPtr->pBA)\n")))
-        return hr;
-
-    DetectAudioOnly(record);
-
-    OAHWND player = reinterpret_cast<OAHWND>(record.rvidHWnd);
-    hr = record.pME->SetNotifyWindow(player, WM_GRAPHNOTIFY, 0);
-    if (FAILED(hr)) {
-        DebugTrace("FAILED(hr=0x%x) in rdPtr->pME->SetNotifyWindow((OAHWND)rdPtr->rvidHWnd, "
-                   "WM_GRAPHNOTIFY, 0)\n",
-                   hr);
-        return hr;
+    for (const GraphInterface& wanted : GRAPH_INTERFACES) {
+        void** field = reinterpret_cast<void**>(reinterpret_cast<char*>(&record) + wanted.fieldOffset);
+        hr = record.pGB->QueryInterface(wanted.iid, field);
+        if (FAILED(hr)) {
+            *field = nullptr;
+            DebugTrace("FAILED(hr=0x%x) in rdPtr->pGB->QueryInterface(%s, (void **)&rdPtr->%s)\n", hr,
+                       wanted.iidName, wanted.fieldName);
+            return hr;
+        }
     }
-
-    if (record.rvidAudioOnly == 0) {
-        if (FAILED(hr = record.pVW->put_Owner(player))) {
-            DebugTrace("FAILED(hr=0x%x) in rdPtr->pVW->put_Owner((OAHWND)rdPtr->rvidHWnd)\n", hr);
-            return hr;
-        }
-        if (FAILED(hr = record.pVW->put_WindowStyle(VIDEO_WINDOW_STYLE))) {
-            DebugTrace("FAILED(hr=0x%x) in rdPtr->pVW->put_WindowStyle("
-                       "WS_CHILD|WS_CLIPSIBLINGS|WS_CLIPCHILDREN)\n",
-                       hr);
-            return hr;
-        }
-        if (FAILED(hr = record.pVW->put_MessageDrain(player))) {
-            DebugTrace("FAILED(hr=0x%x) in rdPtr->pVW->put_MessageDrain((OAHWND)rdPtr->rvidHWnd)\n",
-                       hr);
-            return hr;
-        }
-
-        CurrentScreenMode = 0;
-
-        if (FindFilterInterface(record.pGB, IID_IndeoKeyText, reinterpret_cast<void**>(&record.pIndio)) ==
-                FilterSearch::Stop ||
-            FindFilterInterface(record.pGB, IID_IndeoVideoOptions,
-                                reinterpret_cast<void**>(&record.pIndeo)) == FilterSearch::Stop ||
-            FindFilterInterface(record.pGB, IID_DivxSettings, reinterpret_cast<void**>(&record.pDivx)) ==
-                FilterSearch::Stop)
-            return OPEN_GRAPH_NOT_RENDERED;
-
-        hr = InitVideoWindow(record, 1, 1);
-        if (hr < 0) {
-            DebugTrace("FAILED(hr=0x%x) in InitVideoWindow(rdPtr, 1, 1)\n", hr);
-            return hr;
-        }
-        if (FAILED(hr = record.pVW->SetWindowForeground(OATRUE))) {
-            DebugTrace("FAILED(hr=0x%x) in rdPtr->pVW->SetWindowForeground(-1)\n", hr);
-            return hr;
-        }
-    } else {
-        InitPlayerWindow(record.rvidHWnd);
-    }
-
-    FitVideoToWindow(record);
-
-    hr = RegisterGraph(record.pGB, &record.rvidRotCookie);
-    if (FAILED(hr)) {
-        record.rvidRotCookie = 0;
-        DebugTrace("Failed to register filter graph with ROT!  hr=0x%x", hr);
-    }
-
-    SetFocus(record.rvidHWnd);
-    return hr;
+    return S_OK;
 }
 
 void DetectAudioOnly(VideoRunData& record) {
@@ -169,22 +91,6 @@ void DetectAudioOnly(VideoRunData& record) {
     }
     long visible = 0;
     if (record.pVW->get_Visible(&visible) == E_NOINTERFACE) record.rvidAudioOnly = 1;
-}
-
-FilterSearch FindFilterInterface(IGraphBuilder* graph, REFIID iid, void** field) {
-    IEnumFilters* filters = nullptr;
-    if (FAILED(graph->EnumFilters(&filters)) || !filters) return FilterSearch::Stop;
-
-    IBaseFilter* filter = nullptr;
-    while (filters->Next(1, &filter, nullptr) == S_OK) {
-        HRESULT hr = filter->QueryInterface(iid, field);
-        if (hr != S_OK) *field = nullptr;
-        filter->Release();
-        filter = nullptr;
-        if (hr == S_OK) break;
-    }
-    filters->Release();
-    return FilterSearch::Continue;
 }
 
 HRESULT RegisterGraph(IUnknown* graph, uint32_t* cookie) {
@@ -235,8 +141,8 @@ void ReleaseGraph(VideoRunData& record) {
     ReleaseField(record.pBA);
     ReleaseField(record.pBV);
     ReleaseField(record.pVW);
-    ReleaseField(record.pIndeo);
-    ReleaseField(record.pIndio);
+    ReleaseField(record.pIndeoOptions);
+    ReleaseField(record.pIndioKeyText);
     ReleaseField(record.pDivx);
     ReleaseField(record.pGB);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "common/Truncation.h"
 #include "engine/GraphNotify.h"
 
 namespace {
@@ -17,14 +18,6 @@ OAFilterState WaitForState(IMediaControl* control) {
 
 bool IsFrameFormat(const GUID& format) {
     return std::memcmp(&format, &TIME_FORMAT_FRAME, sizeof(GUID)) == 0;
-}
-
-// Toward zero, kept inside the 32-bit range (a value outside it has no meaning for the callers).
-int32_t TruncateToInt32(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
 }
 
 LONGLONG TruncateToFrame(double value) {
@@ -85,9 +78,7 @@ int SeekMedia(VideoRunData& record, GUID format, double position) {
         hr = record.pMP->put_CurrentPosition(position);
     }
 
-    if (record.pME)
-        record.pME->SetNotifyWindow(reinterpret_cast<OAHWND>(record.rvidHWnd), WM_GRAPHNOTIFY,
-                                    GRAPHNOTIFY_AFTER_SEEK);
+    RearmNotification(record);
     if (hr != S_OK) return -1;
 
     if (position <= 0.1) {
@@ -134,7 +125,11 @@ double GetFrameRate(VideoRunData& record) {
     return 1.0 / secondsPerFrame;
 }
 
-int CheckTimeFormat(VideoRunData& record, GUID format) {
+int ChooseTimeFormat(VideoRunData& record, GUID format, TimeFormatChoice choice) {
+    if (choice == TimeFormatChoice::SetIt) {
+        if (!record.pMS) return -1;
+        return record.pMS->SetTimeFormat(&format) == S_OK ? 0 : -1;
+    }
     if (!record.pMS) return 0;
     return record.pMS->IsFormatSupported(&format) == S_FALSE ? -1 : 0;
 }

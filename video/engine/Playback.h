@@ -24,5 +24,10 @@ double GetMediaPosition(VideoRunData& record, GUID format);
 int32_t GetMediaLength(VideoRunData& record, GUID format);
 // Frames per second; 0.0 when the video gives no time per frame.
 double GetFrameRate(VideoRunData& record);
-// 0 accepted (or unknown), -1 when the seeking interface answers that it does not support it.
-int CheckTimeFormat(VideoRunData& record, GUID format);
+// How a freshly built graph is given its time format.
+enum class TimeFormatChoice {
+    SetIt,    // SetTimeFormat: 0 for S_OK, -1 for any other answer and without pMS
+    AskOnly,  // IsFormatSupported: -1 only for an explicit S_FALSE; 0 otherwise and without pMS
+};
+
+int ChooseTimeFormat(VideoRunData& record, GUID format, TimeFormatChoice choice);

@@ -1,6 +1,11 @@
 #include "engine/PlayerWindowSizing.h"
 
+#include "common/DebugTrace.h"
+
 namespace {
+
+constexpr LONG VIDEO_WINDOW_STYLE = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+static_assert(VIDEO_WINDOW_STYLE == 0x46000000);
 
 // The largest rectangle of the video's proportions inside width x height, centred.
 RECT AspectRectangle(long width, long height, long videoWidth, long videoHeight) {
@@ -60,6 +65,39 @@ HRESULT InitVideoWindow(VideoRunData& record, int32_t multiplier, int32_t diviso
     RECT client{};
     GetClientRect(record.rvidHWnd, &client);
     return record.pVW->SetWindowPosition(client.left, client.top, client.right, client.bottom);
+}
+
+HRESULT AttachVideoWindow(VideoRunData& record) {
+    OAHWND player = reinterpret_cast<OAHWND>(record.rvidHWnd);
+    HRESULT hr = record.pVW->put_Owner(player);
+    if (FAILED(hr)) {
+        DebugTrace("FAILED(hr=0x%x) in rdPtr->pVW->put_Owner((OAHWND)rdPtr->rvidHWnd)\n", hr);
+        return hr;
+    }
+    if (FAILED(hr = record.pVW->put_WindowStyle(VIDEO_WINDOW_STYLE))) {
+        DebugTrace("FAILED(hr=0x%x) in rdPtr->pVW->put_WindowStyle("
+                   "WS_CHILD|WS_CLIPSIBLINGS|WS_CLIPCHILDREN)\n",
+                   hr);
+        return hr;
+    }
+    if (FAILED(hr = record.pVW->put_MessageDrain(player))) {
+        DebugTrace("FAILED(hr=0x%x) in rdPtr->pVW->put_MessageDrain((OAHWND)rdPtr->rvidHWnd)\n", hr);
+        return hr;
+    }
+    return hr;
+}
+
+HRESULT ShowVideoAtNativeSize(VideoRunData& record) {
+    HRESULT hr = InitVideoWindow(record, 1, 1);
+    if (FAILED(hr)) {
+        DebugTrace("FAILED(hr=0x%x) in InitVideoWindow(rdPtr, 1, 1)\n", hr);
+        return hr;
+    }
+    if (FAILED(hr = record.pVW->SetWindowForeground(OATRUE))) {
+        DebugTrace("FAILED(hr=0x%x) in rdPtr->pVW->SetWindowForeground(-1)\n", hr);
+        return hr;
+    }
+    return hr;
 }
 
 int InitPlayerWindow(HWND window) {

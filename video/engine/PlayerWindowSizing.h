@@ -17,6 +17,15 @@ constexpr int PLAYER_NO_VIDEO_SIZE = 32;
 // parked at (1600, 1600). 1 without pBV or pVW; else the HRESULT of the last video-window call.
 HRESULT InitVideoWindow(VideoRunData& record, int32_t multiplier, int32_t divisor);
 
+// Makes the graph's video window a child of the player window (style WS_CHILD | WS_CLIPSIBLINGS |
+// WS_CLIPCHILDREN) that sends its mouse and keyboard messages there. Needs pVW. S_OK, or the
+// HRESULT of the first call that fails.
+HRESULT AttachVideoWindow(VideoRunData& record);
+
+// A new video's first showing: InitVideoWindow at 1:1, then the video window brought forward.
+// Needs pVW. The result of the step that failed, else that of the last step.
+HRESULT ShowVideoAtNativeSize(VideoRunData& record);
+
 // Makes the window 32 by 32 where it stands. Always 0.
 int InitPlayerWindow(HWND window);
 

@@ -1,7 +1,7 @@
 #include "engine/ScreenMode.h"
 
 #include "engine/GraphNotify.h"
-#include "entry/DebugTrace.h"
+#include "common/DebugTrace.h"
 
 int32_t CurrentScreenMode = 0;
 
@@ -40,7 +40,7 @@ HRESULT ToFullScreen(int32_t mode, VideoRunData& record) {
     record.pVW->put_FullScreenMode(mode);
     record.pVW->SetWindowForeground(OATRUE);
     // Arming with 0 also drops the after-seek tag: full screen needs no refresh per event.
-    HRESULT hr = record.pME->SetNotifyWindow(reinterpret_cast<OAHWND>(record.rvidHWnd), WM_GRAPHNOTIFY, 0);
+    HRESULT hr = NotifyPlayerWindow(record, 0);
     if (FAILED(hr)) {
         DebugTrace("FAILED(hr=0x%x) in rdPtr->pME->SetNotifyWindow((OAHWND)rdPtr->rvidHWnd, "
                    "WM_GRAPHNOTIFY, 0)\n",

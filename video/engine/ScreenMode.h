@@ -11,6 +11,9 @@
 // One value for every video object of the application.
 extern int32_t CurrentScreenMode;
 
+// Every new graph with video starts in the player window.
+inline void ResetScreenMode() { CurrentScreenMode = 0; }
+
 // mode 0: back to the player window; anything else: full screen. 0 when done (or nothing to do),
 // -1 without a video graph or when the last call did not answer S_OK, or the HRESULT of a failing
 // step.

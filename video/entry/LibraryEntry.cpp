@@ -1,7 +1,7 @@
 // The routine the operating system calls when it attaches the library to a process or thread.
 #include <windows.h>
 
-#include "ModuleState.h"
+#include "common/ModuleState.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) ModuleInstance = instance;

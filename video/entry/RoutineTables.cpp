@@ -9,86 +9,106 @@
 #include "events/VolumeControl.h"
 #include "runtime/NewFileActions.h"
 
+using namespace catalog::video;
+
 namespace {
 
-// "Play video" and "Resume video" are one routine.
-constexpr ActionRoutine PlayOrResume = ActionPlay;
+// Every code of the catalogue has its routine, and the entry after the last is null.
+template <typename Routine, int Count>
+constexpr bool Complete(const RoutineTable<Routine, Count>& table) {
+    for (int i = 0; i < Count; ++i) {
+        if (!table.slots[i]) return false;
+    }
+    return table.slots[Count] == nullptr;
+}
+
+constexpr RoutineTable<ConditionRoutine, VIDEO_CONDITION_COUNT> BuildConditions() {
+    RoutineTable<ConditionRoutine, VIDEO_CONDITION_COUNT> t;
+    t.slots[CND_START_OF_VIDEO] = ConditionAtStart;
+    t.slots[CND_END_OF_VIDEO] = ConditionAtEnd;
+    t.slots[CND_USER_CLICK] = ConditionUserClick;
+    t.slots[CND_CURRENT_FRAME] = ConditionCurrentFrame;
+    t.slots[CND_CURRENT_TIME] = ConditionCurrentTime;
+    t.slots[CND_FILE_OPENED] = ConditionFileOpened;
+    t.slots[CND_VISIBLE] = ConditionVisible;
+    t.slots[CND_IS_INDEO] = ConditionIsIndeo;
+    t.slots[CND_IS_ALT_LINE] = ConditionIsAltLine;
+    t.slots[CND_IS_INDIO] = ConditionIsIndio;
+    t.slots[CND_IS_DIVX] = ConditionIsDivx;
+    t.slots[CND_VIDEO_PAUSED] = ConditionPaused;
+    return t;
+}
+
+constexpr RoutineTable<ActionRoutine, VIDEO_ACTION_COUNT> BuildActions() {
+    RoutineTable<ActionRoutine, VIDEO_ACTION_COUNT> t;
+    // "Play video" and "Resume video" are one routine.
+    t.slots[ACT_PLAY] = ActionPlay;
+    t.slots[ACT_STOP] = ActionStop;
+    t.slots[ACT_PAUSE] = ActionPause;
+    t.slots[ACT_RESUME] = ActionPlay;
+    t.slots[ACT_PLAY_BACKWARD] = ActionDoesNothing;
+    t.slots[ACT_PLAY_FRAMES] = ActionDoesNothing;
+    t.slots[ACT_NEW_FILE] = NewFileAction;
+    t.slots[ACT_NEW_FILE_FROM_SELECTOR] = NewFileFromSelectorAction;
+    t.slots[ACT_HIDE] = ActionHide;
+    t.slots[ACT_SHOW] = ActionShow;
+    t.slots[ACT_GOTO_START] = ActionGotoStart;
+    t.slots[ACT_GOTO_END] = ActionGotoEnd;
+    t.slots[ACT_GOTO_FRAME] = ActionGotoFrame;
+    t.slots[ACT_GOTO_TIME] = ActionGotoTime;
+    t.slots[ACT_SET_SIZE] = ActionSetSize;
+    t.slots[ACT_SET_WIDTH] = ActionSetWidth;
+    t.slots[ACT_SET_HEIGHT] = ActionSetHeight;
+    t.slots[ACT_FULL_SCREEN] = ActionFullScreen;
+    t.slots[ACT_NORMAL_SCREEN] = ActionNormalScreen;
+    t.slots[ACT_CENTER] = ActionCenter;
+    t.slots[ACT_INDEO_FILL_COLOR] = ActionIndeoFillColor;
+    t.slots[ACT_INDEO_ALT_LINE] = ActionIndeoAltLine;
+    t.slots[ACT_INDEO_CONTRAST] = ActionIndeoContrast;
+    t.slots[ACT_INDEO_BRIGHTNESS] = ActionIndeoBrightness;
+    t.slots[ACT_INDEO_SATURATION] = ActionIndeoSaturation;
+    t.slots[ACT_INDEO_KEY] = ActionIndeoKey;
+    t.slots[ACT_TOGGLE_KEEP_ASPECT] = ActionToggleKeepAspect;
+    t.slots[ACT_SET_BACK_COLOR] = ActionSetBackColor;
+    t.slots[ACT_INDIO_KEY] = ActionIndioKey;
+    t.slots[ACT_POSTPROCESSING_LEVEL] = ActionDoesNothing;
+    t.slots[ACT_DIVX_CONTRAST] = ActionDivxContrast;
+    t.slots[ACT_DIVX_BRIGHTNESS] = ActionDivxBrightness;
+    t.slots[ACT_DIVX_SATURATION] = ActionDivxSaturation;
+    t.slots[ACT_SET_X] = ActionSetX;
+    t.slots[ACT_SET_Y] = ActionSetY;
+    t.slots[ACT_SET_VOLUME] = ActionSetVolume;
+    return t;
+}
+
+constexpr RoutineTable<ExpressionRoutine, VIDEO_EXPRESSION_COUNT> BuildExpressions() {
+    RoutineTable<ExpressionRoutine, VIDEO_EXPRESSION_COUNT> t;
+    t.slots[EXP_FRAME] = ExpressionFrame;
+    t.slots[EXP_TOTAL_FRAMES] = ExpressionTotalFrames;
+    t.slots[EXP_TIME] = ExpressionTime;
+    t.slots[EXP_TOTAL_TIME] = ExpressionTotalTime;
+    t.slots[EXP_WIDTH] = ExpressionWidth;
+    t.slots[EXP_HEIGHT] = ExpressionHeight;
+    t.slots[EXP_LAST_ERROR] = ExpressionLastError;
+    t.slots[EXP_INDEO_KEY] = ExpressionIndeoKey;
+    t.slots[EXP_INDEO_CONTRAST] = ExpressionIndeoContrast;
+    t.slots[EXP_INDEO_BRIGHTNESS] = ExpressionIndeoBrightness;
+    t.slots[EXP_INDEO_SATURATION] = ExpressionIndeoSaturation;
+    t.slots[EXP_DIVX_CONTRAST] = ExpressionDivxContrast;
+    t.slots[EXP_DIVX_BRIGHTNESS] = ExpressionDivxBrightness;
+    t.slots[EXP_DIVX_SATURATION] = ExpressionDivxSaturation;
+    t.slots[EXP_INDIO_KEY] = ExpressionIndioKey;
+    t.slots[EXP_VOLUME] = ExpressionVolume;
+    t.slots[EXP_FRAME_RATE] = ExpressionFrameRate;
+    return t;
+}
+
+static_assert(Complete(BuildConditions()), "a condition of the catalogue has no routine");
+static_assert(Complete(BuildActions()), "an action of the catalogue has no routine");
+static_assert(Complete(BuildExpressions()), "an expression of the catalogue has no routine");
 
 }  // namespace
 
-ConditionRoutine ConditionRoutines[VIDEO_CONDITION_COUNT + 1] = {
-    ConditionAtStart,         //  0 "%o: start of video?"
-    ConditionAtEnd,           //  1 "%o: end of video?"
-    ConditionUserClick,       //  2 "User %0 within %o"
-    ConditionCurrentFrame,    //  3 "%o: current frame %0"
-    ConditionCurrentTime,     //  4 "%o: current time %0"
-    ConditionFileOpened,      //  5 "%o: file is opened?"
-    ConditionVisible,         //  6 "%o: visible"
-    ConditionIsIndeo,         //  7 "%o: is an Indeo Video?"
-    ConditionIsAltLine,       //  8 "%o: Is AltLine?"
-    ConditionIsIndio,         //  9 "%o: Is an Indio Video?"
-    ConditionIsDivx,          // 10 "%o: Is an DIVX Video?"
-    ConditionPaused,          // 11 "%o: video paused?"
-    nullptr,
-};
-
-ActionRoutine ActionRoutines[VIDEO_ACTION_COUNT + 1] = {
-    PlayOrResume,             //  0 "Play video"
-    ActionStop,               //  1 "Stop video"
-    ActionPause,              //  2 "Pause video"
-    PlayOrResume,             //  3 "Resume video"
-    ActionDoesNothing,        //  4 "Play video backward"
-    ActionDoesNothing,        //  5 "Play %0 frames"
-    NewFileAction,            //  6 "New file %0"
-    NewFileFromSelectorAction,  //  7 "New file from selector"
-    ActionHide,               //  8 "Hide"
-    ActionShow,               //  9 "Show"
-    ActionGotoStart,          // 10 "Goto beginning"
-    ActionGotoEnd,            // 11 "Goto end"
-    ActionGotoFrame,          // 12 "Goto frame %0"
-    ActionGotoTime,           // 13 "Goto time %0"
-    ActionSetSize,            // 14 "Set horizontal size to %0, and vertical size to %1"
-    ActionSetWidth,           // 15 "Set horizontal size to %0"
-    ActionSetHeight,          // 16 "Set vertical size to %0"
-    ActionFullScreen,         // 17 "Set %o Full Video "
-    ActionNormalScreen,       // 18 "Set %o Normal Video "
-    ActionCenter,             // 19 "Center Video"
-    ActionIndeoFillColor,     // 20 "Set Indeo TransFill RGB(%0)"
-    ActionIndeoAltLine,       // 21 "Toggle Indeo AltLine"
-    ActionIndeoContrast,      // 22 "Set Indeo Contrast to %0"
-    ActionIndeoBrightness,    // 23 "Set Indeo Brightness to %0"
-    ActionIndeoSaturation,    // 24 "Set Indeo Saturation to %0"
-    ActionIndeoKey,           // 25 "Set Indeo Password to %0"
-    ActionToggleKeepAspect,   // 26 "00Toggle (Keep Aspect Ratio)"
-    ActionSetBackColor,       // 27 "Set Background color to %0"
-    ActionIndioKey,           // 28 "Set Indio Password to %0"
-    ActionDoesNothing,        // 29 "Set Postprocessing level to %0"
-    ActionDivxContrast,       // 30 "Set DIVX Contrast to %0"
-    ActionDivxBrightness,     // 31 "Set DIVX Brightness to %0"
-    ActionDivxSaturation,     // 32 "Set DIVX Saturation to %0"
-    ActionSetX,               // 33 "Set horizontal position to %0"
-    ActionSetY,               // 34 "Set vertical position to %0"
-    ActionSetVolume,          // 35 "Set Volume to %0"
-    nullptr,
-};
-
-ExpressionRoutine ExpressionRoutines[VIDEO_EXPRESSION_COUNT + 1] = {
-    ExpressionFrame,          //  0 "Video Frame("
-    ExpressionTotalFrames,    //  1 "Video Total Frames("
-    ExpressionTime,           //  2 "Video Time("
-    ExpressionTotalTime,      //  3 "Video Total Time("
-    ExpressionWidth,          //  4 "Video X Size("
-    ExpressionHeight,         //  5 "Video Y Size("
-    ExpressionLastError,      //  6 "Last Error("
-    ExpressionIndeoKey,       //  7 "IndeoKey("
-    ExpressionIndeoContrast,  //  8 "GetIndeoContrast("
-    ExpressionIndeoBrightness,//  9 "GetIndeoBrightness("
-    ExpressionIndeoSaturation,// 10 "GetIndeoSaturation("
-    ExpressionDivxContrast,   // 11 "GetDivxContrast("
-    ExpressionDivxBrightness, // 12 "GetDivxBrightness("
-    ExpressionDivxSaturation, // 13 "GetDivxSaturation("
-    ExpressionIndioKey,       // 14 "GetIndioKey$("
-    ExpressionVolume,         // 15 "GetVolume("
-    ExpressionFrameRate,      // 16 "GetVideoRate("
-    nullptr,
-};
+constinit RoutineTable<ConditionRoutine, VIDEO_CONDITION_COUNT> ConditionRoutines = BuildConditions();
+constinit RoutineTable<ActionRoutine, VIDEO_ACTION_COUNT> ActionRoutines = BuildActions();
+constinit RoutineTable<ExpressionRoutine, VIDEO_EXPRESSION_COUNT> ExpressionRoutines = BuildExpressions();

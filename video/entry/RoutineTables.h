@@ -3,11 +3,18 @@
 #pragma once
 
 #include "HostRecords.h"
+#include "catalog/VideoRoutines.h"
 
-constexpr int VIDEO_CONDITION_COUNT = 12;
-constexpr int VIDEO_ACTION_COUNT = 36;
-constexpr int VIDEO_EXPRESSION_COUNT = 17;
+constexpr int VIDEO_CONDITION_COUNT = catalog::video::CND_COUNT;
+constexpr int VIDEO_ACTION_COUNT = catalog::video::ACT_COUNT;
+constexpr int VIDEO_EXPRESSION_COUNT = catalog::video::EXP_COUNT;
 
-extern ConditionRoutine ConditionRoutines[VIDEO_CONDITION_COUNT + 1];
-extern ActionRoutine ActionRoutines[VIDEO_ACTION_COUNT + 1];
-extern ExpressionRoutine ExpressionRoutines[VIDEO_EXPRESSION_COUNT + 1];
+// A table of Count routines and its null end.
+template <typename Routine, int Count>
+struct RoutineTable {
+    Routine slots[Count + 1] = {};
+};
+
+extern RoutineTable<ConditionRoutine, VIDEO_CONDITION_COUNT> ConditionRoutines;
+extern RoutineTable<ActionRoutine, VIDEO_ACTION_COUNT> ActionRoutines;
+extern RoutineTable<ExpressionRoutine, VIDEO_EXPRESSION_COUNT> ExpressionRoutines;

@@ -10,15 +10,13 @@ using events::UserToCodecScale;
 
 namespace {
 
-constexpr int16_t LAST_ERROR_NONE = 0;
-
 bool HasIndeo(const VideoRunData& r) { return r.rvidHWnd && r.rvidIsIndeo; }
 bool HasDivx(const VideoRunData& r) { return r.rvidHWnd && r.rvidIsDivx; }
 
 // What follows a change the decoder has taken: the object is drawn again around the new picture.
 void AfterDecoderChange(VideoRunData& r) {
     r.rvidLastError = LAST_ERROR_NONE;
-    events::RequestRedraw(r);
+    RequestRedraw(r);
     FitVideoToWindow(r);
 }
 
@@ -50,7 +48,7 @@ LRESULT MFX_CALL ActionIndeoFillColor(void* record, LPARAM param1, LPARAM) {
     WriteIndeoFillColor(r);
     r.rvidLastError = LAST_ERROR_NONE;
     FitVideoToWindow(r);
-    events::RequestRedisplay(r);
+    RequestRedisplay(r.header);
     return 0;
 }
 

@@ -7,23 +7,20 @@ using events::RecordOf;
 
 namespace {
 
-constexpr int16_t LAST_ERROR_NONE = 0;
-constexpr int16_t LAST_ERROR_MISSING = -1;
-
 // The two comparisons: the current position, or -1 when there is nothing to read it from yet.
 LRESULT CurrentPosition(VideoRunData& r, const GUID& format) {
     if (!r.rvidHWnd || r.rvidPlayState == PLAY_STATE_CUED) {
-        r.rvidLastError = LAST_ERROR_MISSING;
+        r.rvidLastError = LAST_ERROR_FAILED;
         return -1;
     }
-    int32_t position = events::TruncateToInt32(GetMediaPosition(r, format));
+    int32_t position = TruncateToInt32(GetMediaPosition(r, format));
     r.rvidLastError = LAST_ERROR_NONE;
     return position;
 }
 
 LRESULT CodecFlag(VideoRunData& r, int16_t flag) {
     if (!r.rvidHWnd) {
-        r.rvidLastError = LAST_ERROR_MISSING;
+        r.rvidLastError = LAST_ERROR_FAILED;
         return 0;
     }
     return flag;
@@ -64,7 +61,7 @@ LRESULT MFX_CALL ConditionCurrentTime(void* record, LPARAM, LPARAM) {
 LRESULT MFX_CALL ConditionFileOpened(void* record, LPARAM, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!r.rvidHWnd || r.rvidPlayState != PLAY_STATE_CUED) {
-        r.rvidLastError = LAST_ERROR_MISSING;
+        r.rvidLastError = LAST_ERROR_FAILED;
         return 0;
     }
     return r.rvidFileName[0] != '\0';

@@ -9,8 +9,6 @@ using events::RecordOf;
 
 namespace {
 
-constexpr int16_t LAST_ERROR_NONE = 0;
-constexpr int16_t LAST_ERROR_MISSING = -1;
 constexpr int32_t SCREEN_MODE_FULL = OATRUE;
 constexpr int32_t SCREEN_MODE_WINDOW = 0;
 
@@ -18,12 +16,12 @@ constexpr int32_t SCREEN_MODE_WINDOW = 0;
 void AfterSizeChange(VideoRunData& r) {
     r.rvidLastError = LAST_ERROR_NONE;
     FitVideoToWindow(r);
-    events::RequestRedisplay(r);
+    RequestRedisplay(r.header);
 }
 
 void AfterPositionChange(VideoRunData& r) {
     r.rvidLastError = LAST_ERROR_NONE;
-    events::RequestRedraw(r);
+    RequestRedraw(r);
     FitVideoToWindow(r);
 }
 
@@ -47,11 +45,11 @@ LRESULT MFX_CALL ActionShow(void* record, LPARAM, LPARAM) {
     r.pVW->put_Visible(OATRUE);
     ShowWindow(r.rvidHWnd, SW_SHOW);
     r.pVW->put_Owner(reinterpret_cast<OAHWND>(r.rvidHWnd));
-    events::RearmNotification(r);
+    RearmNotification(r);
     r.pVW->SetWindowForeground(OATRUE);
     r.rvidVisible = 1;
     UpdateWindow(r.rvidHWnd);
-    events::RequestRedisplay(r);
+    RequestRedisplay(r.header);
     return 0;
 }
 
@@ -59,7 +57,7 @@ LRESULT MFX_CALL ActionShow(void* record, LPARAM, LPARAM) {
 LRESULT MFX_CALL ActionSetSize(void* record, LPARAM param1, LPARAM param2) {
     VideoRunData& r = RecordOf(record);
     if (!r.rvidHWnd) {
-        r.rvidLastError = LAST_ERROR_MISSING;
+        r.rvidLastError = LAST_ERROR_FAILED;
         return 0;
     }
     if (static_cast<int32_t>(param1) >= 0) r.header.width = LowSigned16(param1);
@@ -71,7 +69,7 @@ LRESULT MFX_CALL ActionSetSize(void* record, LPARAM param1, LPARAM param2) {
 LRESULT MFX_CALL ActionSetWidth(void* record, LPARAM param1, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!r.rvidHWnd) {
-        r.rvidLastError = LAST_ERROR_MISSING;
+        r.rvidLastError = LAST_ERROR_FAILED;
         return 0;
     }
     r.header.width = LowSigned16(param1);
@@ -82,7 +80,7 @@ LRESULT MFX_CALL ActionSetWidth(void* record, LPARAM param1, LPARAM) {
 LRESULT MFX_CALL ActionSetHeight(void* record, LPARAM param1, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!r.rvidHWnd) {
-        r.rvidLastError = LAST_ERROR_MISSING;
+        r.rvidLastError = LAST_ERROR_FAILED;
         return 0;
     }
     r.header.height = LowSigned16(param1);
@@ -107,7 +105,7 @@ LRESULT MFX_CALL ActionNormalScreen(void* record, LPARAM, LPARAM) {
     } else {
         SetScreenMode(SCREEN_MODE_WINDOW, r);
     }
-    events::RequestRedisplay(r);
+    RequestRedisplay(r.header);
     return 0;
 }
 
@@ -122,8 +120,8 @@ LRESULT MFX_CALL ActionCenter(void* record, LPARAM, LPARAM) {
     r.rvidLastError = LAST_ERROR_NONE;
     if (shown) ShowWindow(r.rvidHWnd, SW_SHOWNORMAL);
     if (r.pVW) r.pVW->put_Visible(OATRUE);
-    events::RearmNotification(r);
-    events::RequestRedisplay(r);
+    RearmNotification(r);
+    RequestRedisplay(r.header);
     return 0;
 }
 
@@ -133,7 +131,7 @@ LRESULT MFX_CALL ActionToggleKeepAspect(void* record, LPARAM, LPARAM) {
     r.rvidKeepAspect = r.rvidKeepAspect == 0 ? 1 : 0;
     if (!r.rvidHWnd) return 0;
     r.rvidLastError = LAST_ERROR_NONE;
-    events::RequestRedraw(r);
+    RequestRedraw(r);
     FitVideoToWindow(r);
     return 0;
 }
@@ -144,7 +142,7 @@ LRESULT MFX_CALL ActionSetBackColor(void* record, LPARAM param1, LPARAM) {
     if (!r.rvidHWnd) return 0;
     SetBorderColor(static_cast<int32_t>(param1), r);
     r.rvidLastError = LAST_ERROR_NONE;
-    events::RequestRedraw(r);
+    RequestRedraw(r);
     FitVideoToWindow(r);
     return 0;
 }
@@ -152,7 +150,7 @@ LRESULT MFX_CALL ActionSetBackColor(void* record, LPARAM param1, LPARAM) {
 LRESULT MFX_CALL ActionSetX(void* record, LPARAM param1, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!r.rvidHWnd) {
-        r.rvidLastError = LAST_ERROR_MISSING;
+        r.rvidLastError = LAST_ERROR_FAILED;
         return 0;
     }
     r.header.x = LowSigned16(param1);
@@ -163,7 +161,7 @@ LRESULT MFX_CALL ActionSetX(void* record, LPARAM param1, LPARAM) {
 LRESULT MFX_CALL ActionSetY(void* record, LPARAM param1, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!r.rvidHWnd) {
-        r.rvidLastError = LAST_ERROR_MISSING;
+        r.rvidLastError = LAST_ERROR_FAILED;
         return 0;
     }
     r.header.y = LowSigned16(param1);

@@ -1,6 +1,6 @@
-// Small steps shared by the condition, action and expression routines: the requests an object
-// makes of its host, the graph notification re-arm, and the number conversions at the routine
-// boundary.
+// Small steps shared by the condition, action and expression routines: the record behind the
+// routine's pointer, the number conversions at the routine boundary and the typed answers. The
+// requests to the host are in HostRequests.h, the notification re-arm in engine/GraphNotify.h.
 #pragma once
 
 #include <windows.h>
@@ -9,38 +9,14 @@
 #include <cstring>
 
 #include "HostRecords.h"
+#include "common/Truncation.h"
 #include "engine/GraphNotify.h"
+#include "events/HostRequests.h"
 #include "records/VideoRunData.h"
 
 namespace events {
 
 inline VideoRunData& RecordOf(void* record) { return *static_cast<VideoRunData*>(record); }
-
-// The host draws the object again; the answer of its callback means nothing to the object.
-inline void RequestRedraw(VideoRunData& record) {
-    RunHeader* rh = record.header.runHeader;
-    if (rh && rh->redrawCallback) rh->redrawCallback(&record, 0, 0);
-}
-
-// Reported to the host by the per-frame handler; only the host clears it.
-inline void RequestRedisplay(VideoRunData& record) { record.header.redisplayRequest = 1; }
-
-// From now on every graph event refreshes the video window.
-inline void RearmNotification(VideoRunData& record) {
-    if (record.pME) {
-        record.pME->SetNotifyWindow(reinterpret_cast<OAHWND>(record.rvidHWnd), WM_GRAPHNOTIFY,
-                                    GRAPHNOTIFY_AFTER_SEEK);
-    }
-}
-
-// A position read as an integer, truncated toward zero; values out of the 32-bit range (and NaN)
-// saturate instead of being undefined.
-inline int32_t TruncateToInt32(double value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0) return INT32_MAX;
-    if (value <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
 
 // A size or position parameter keeps its low 16 bits, read as a signed number.
 inline int32_t LowSigned16(LPARAM value) {

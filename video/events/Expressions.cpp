@@ -30,7 +30,7 @@ LRESULT DivxSetting(void* record, int32_t VideoRunData::*field) {
 LRESULT MFX_CALL ExpressionFrame(void* record, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!r.rvidHWnd) return -1;
-    return events::TruncateToInt32(GetMediaPosition(r, TIME_FORMAT_FRAME));
+    return TruncateToInt32(GetMediaPosition(r, TIME_FORMAT_FRAME));
 }
 
 LRESULT MFX_CALL ExpressionTotalFrames(void* record, LPARAM) {

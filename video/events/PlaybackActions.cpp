@@ -33,7 +33,7 @@ LRESULT MFX_CALL ActionPause(void* record, LPARAM, LPARAM) {
 LRESULT MFX_CALL ActionGotoStart(void* record, LPARAM, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!HasControl(r)) return 0;
-    events::RearmNotification(r);
+    RearmNotification(r);
     SeekMedia(r, TIME_FORMAT_MEDIA_TIME, 0.0);
     r.rvidPosMark = POS_MARK_AT_START;
     r.rvidPlayState = PLAY_STATE_CUED;
@@ -47,7 +47,7 @@ LRESULT MFX_CALL ActionGotoEnd(void* record, LPARAM, LPARAM) {
     if (!HasControl(r)) return 0;
     SeekMedia(r, TIME_FORMAT_MEDIA_TIME, r.rvidTotalTime / 1000.0);
     r.rvidPosMark = POS_MARK_AT_END;
-    events::RearmNotification(r);
+    RearmNotification(r);
     return 0;
 }
 
@@ -55,8 +55,8 @@ LRESULT MFX_CALL ActionGotoFrame(void* record, LPARAM param1, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!HasControl(r)) return 0;
     SeekMedia(r, TIME_FORMAT_FRAME, static_cast<double>(static_cast<int32_t>(param1)));
-    events::RequestRedisplay(r);
-    events::RearmNotification(r);
+    RequestRedisplay(r.header);
+    RearmNotification(r);
     return 0;
 }
 
@@ -64,6 +64,6 @@ LRESULT MFX_CALL ActionGotoTime(void* record, LPARAM param1, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!HasControl(r)) return 0;
     SeekMedia(r, TIME_FORMAT_MEDIA_TIME, static_cast<double>(static_cast<int32_t>(param1)));
-    events::RearmNotification(r);
+    RearmNotification(r);
     return 0;
 }

@@ -7,7 +7,6 @@ namespace {
 constexpr int32_t FULL_VOLUME = 100;
 constexpr int64_t HUNDREDTHS_PER_STEP = 100;
 constexpr int64_t SILENCE = -10000;
-constexpr int16_t LAST_ERROR_MISSING = -1;
 
 }  // namespace
 
@@ -25,7 +24,7 @@ int32_t AudioToVolume(long audio) {
 LRESULT MFX_CALL ActionSetVolume(void* record, LPARAM param1, LPARAM) {
     VideoRunData& r = events::RecordOf(record);
     if (!r.rvidHWnd || !r.pBA) {
-        r.rvidLastError = LAST_ERROR_MISSING;
+        r.rvidLastError = LAST_ERROR_FAILED;
         return 0;
     }
     r.rvidVolume = static_cast<int32_t>(param1);

@@ -1,10 +1,10 @@
 #include "GraphEvents.h"
 
-#include "HostRequests.h"
+#include "events/HostRequests.h"
 #include "engine/GraphNotify.h"
 #include "engine/Playback.h"
 #include "engine/PlayerWindowSizing.h"
-#include "entry/ModuleState.h"
+#include "common/ModuleState.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ Next HandleEvent(VideoRunData& r, LPARAM notifyTag) {
         notifyTag == GRAPHNOTIFY_AFTER_SEEK) {
         if (r.pVW) r.pVW->put_Visible(OAFALSE);
         RefreshVideoWindow(r);
-        RequestRedisplay(r);
+        RequestRedisplay(r.header);
         return Next::Stop;
     }
     return Next::FetchMore;

@@ -1,15 +1,131 @@
-#include "MediaOpening.h"
+#include "runtime/MediaOpening.h"
 
+#include "codecs/CodecSearch.h"
+#include "codecs/IndeoControls.h"
+#include "common/DebugTrace.h"
+#include "engine/GraphNotify.h"
 #include "engine/MediaGraph.h"
+#include "engine/Placement.h"
+#include "engine/PlayerWindowSizing.h"
+#include "engine/ScreenMode.h"
+#include "records/VideoEditData.h"
+#include "runtime/RunObjectEntries.h"
 
-int OpenMedia(VideoRunData& record) {
-    record.rvidPlayState = PLAY_STATE_STOPPED;
-    record.rvidPosMark = POS_MARK_AT_START;
-    record.rvidVolume = 0;
-    ReleaseGraph(record);
-    if (OpenGraph(record) < 0) {
-        CloseMedia(record);
-        return -1;
+const OpenOrder OPEN_AT_CREATION = {PLAY_STATE_CUED, true, true, TimeFormatChoice::SetIt, true,
+                                    PlayerShowing::WithVideoWindow};
+const OpenOrder OPEN_NAMED_FILE = {PLAY_STATE_STOPPED, false, false, TimeFormatChoice::AskOnly, false,
+                                   PlayerShowing::AfterStart};
+const OpenOrder OPEN_CHOSEN_FILE = {PLAY_STATE_STOPPED, false, false, TimeFormatChoice::AskOnly, false,
+                                    PlayerShowing::BeforeStart};
+
+namespace {
+
+GUID OptionTimeFormat(const VideoRunData& r) {
+    return (r.rvidOptions & VOPT_FRAME_MODE) ? TIME_FORMAT_FRAME : TIME_FORMAT_MEDIA_TIME;
+}
+
+// The graph's video window in the player window, with the decoders found on the way. Only for
+// media with video.
+HRESULT WireVideoWindow(VideoRunData& r) {
+    HRESULT hr = AttachVideoWindow(r);
+    if (FAILED(hr)) return hr;
+    ResetScreenMode();
+    if (!FindCodecInterfaces(r)) return OPEN_GRAPH_NOT_RENDERED;
+    hr = ShowVideoAtNativeSize(r);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+void ShowPlayerWithVideoWindow(VideoRunData& r) {
+    FitVideoToWindow(r);
+    if (r.rvidVisible == 1) {
+        if (r.pVW) r.pVW->put_Visible(OATRUE);
+        ShowWindow(r.rvidHWnd, SW_SHOWNORMAL);
+        RearmNotification(r);
+    } else {
+        if (r.pVW) r.pVW->put_Visible(OAFALSE);
+        ShowWindow(r.rvidHWnd, SW_HIDE);
     }
-    return 0;
+}
+
+void ShowPlayerIfVisible(VideoRunData& r) {
+    if (r.rvidVisible == 1) ShowWindow(r.rvidHWnd, SW_SHOWNORMAL);
+}
+
+// Played or cued as "Play video at start" says; a failure marks where the media stands.
+bool StartMedia(VideoRunData& r) {
+    const bool play = (r.rvidOptions & VOPT_PLAY_AT_START) != 0;
+    r.rvidLastError = static_cast<int16_t>(play ? PlayMedia(r) : StopMedia(r));
+    if (r.rvidLastError != LAST_ERROR_FAILED) return true;
+    r.rvidPosMark = play ? POS_MARK_MOVING : POS_MARK_AT_START;
+    return false;
+}
+
+}  // namespace
+
+HRESULT BuildMediaGraph(VideoRunData& r) {
+    ResetIndeoBlocks();
+    HRESULT hr = OpenGraph(r);
+    if (hr != S_OK) return hr;
+
+    DetectAudioOnly(r);
+    if (FAILED(hr = NotifyPlayerWindow(r, 0))) {
+        DebugTrace("FAILED(hr=0x%x) in rdPtr->pME->SetNotifyWindow((OAHWND)rdPtr->rvidHWnd, "
+                   "WM_GRAPHNOTIFY, 0)\n",
+                   hr);
+        return hr;
+    }
+    if (r.rvidAudioOnly == 0) {
+        if ((hr = WireVideoWindow(r)) != S_OK) return hr;
+    } else {
+        InitPlayerWindow(r.rvidHWnd);
+    }
+    FitVideoToWindow(r);
+
+    hr = RegisterGraph(r.pGB, &r.rvidRotCookie);
+    if (FAILED(hr)) {
+        r.rvidRotCookie = 0;
+        DebugTrace("Failed to register filter graph with ROT!  hr=0x%x", hr);
+    }
+    SetFocus(r.rvidHWnd);
+    return hr;
+}
+
+OpenOutcome OpenMedia(VideoRunData& r, const OpenOrder& order) {
+    r.rvidPlayState = order.stateWhileOpening;
+    r.rvidPosMark = POS_MARK_AT_START;
+    r.rvidVolume = 0;
+    ReleaseGraph(r);
+    const HRESULT built = BuildMediaGraph(r);
+    if (built < 0) {
+        CloseMedia(r);
+        return OpenOutcome::BuildFailed;
+    }
+
+    if (order.displayFirst) {
+        // With "Default size" the window must keep the size the build gave it until the placement
+        // reads it: displaying now would first force the edit-time size onto it.
+        if (!(r.rvidOptions & VOPT_DEFAULT_SIZE)) DisplayRunObject(&r);
+        SetBorderColor(r.rvidBackColor, r);
+    }
+    DetectCodecs(r);
+    if (built > 0 && order.partlyBuiltIsEnough) return OpenOutcome::PartlyBuilt;
+
+    // A format that is set and refused only leaves the lengths in it unknown.
+    const int formatTaken = ChooseTimeFormat(r, OptionTimeFormat(r), order.timeFormat);
+    if (formatTaken < 0 && order.timeFormat == TimeFormatChoice::AskOnly) return OpenOutcome::FormatRefused;
+    r.rvidTotalFrames = GetMediaLength(r, TIME_FORMAT_FRAME);
+    r.rvidTotalTime = GetMediaLength(r, TIME_FORMAT_MEDIA_TIME);
+    if (order.cueBeforePlacing) StopMedia(r);
+
+    if (!PlaceAfterOpen(r)) return OpenOutcome::PlacementFailed;
+    if (!order.displayFirst) {
+        SetBorderColor(r.rvidBackColor, r);
+        DisplayRunObject(&r);
+    }
+
+    if (order.showing == PlayerShowing::WithVideoWindow) ShowPlayerWithVideoWindow(r);
+    if (order.showing == PlayerShowing::BeforeStart) ShowPlayerIfVisible(r);
+    if (!StartMedia(r)) return OpenOutcome::StartFailed;
+    if (order.showing == PlayerShowing::AfterStart) ShowPlayerIfVisible(r);
+    return OpenOutcome::Started;
 }

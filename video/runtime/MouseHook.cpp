@@ -1,22 +1,17 @@
 #include "MouseHook.h"
 
-#include "HostRequests.h"
+#include "catalog/VideoRoutines.h"
+#include "events/HostRequests.h"
 #include "records/VideoRunData.h"
-
-namespace {
-
-constexpr int CONDITION_USER_CLICKED = 2;
-
-}  // namespace
 
 int32_t ClickTypeOf(UINT message) {
     switch (message) {
-        case WM_LBUTTONDOWN: return 0;
-        case WM_MBUTTONDOWN: return 1;
-        case WM_RBUTTONDOWN: return 2;
-        case WM_LBUTTONDBLCLK: return 256;
-        case WM_MBUTTONDBLCLK: return 257;
-        case WM_RBUTTONDBLCLK: return 258;
+        case WM_LBUTTONDOWN: return CLICK_LEFT;
+        case WM_MBUTTONDOWN: return CLICK_MIDDLE;
+        case WM_RBUTTONDOWN: return CLICK_RIGHT;
+        case WM_LBUTTONDBLCLK: return CLICK_LEFT_DOUBLE;
+        case WM_MBUTTONDBLCLK: return CLICK_MIDDLE_DOUBLE;
+        case WM_RBUTTONDBLCLK: return CLICK_RIGHT_DOUBLE;
         default: return -1;
     }
 }
@@ -29,6 +24,6 @@ LRESULT MFX_CALL MouseHook(RunHeader* runHeader, HWND window, UINT message, WPAR
     if (runHeader->hookBlock != 0 || !record) return 0;
     record->rvidClickCode = static_cast<int16_t>(clickType);
     record->rvidClickLoop = runHeader->eventLoopCounter;
-    RaiseCondition(*record, CONDITION_USER_CLICKED);
+    RaiseCondition(*record, catalog::video::CND_USER_CLICK);
     return 0;
 }

@@ -16,6 +16,3 @@ LRESULT MFX_CALL DisplayRunObject(VideoRunData* record);
 // The procedure of the "VidPlayer" window class.
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 }
-
-// What HandleRunObject answers when the object wants to be displayed again.
-constexpr LRESULT HANDLE_ASK_DISPLAY = 2;

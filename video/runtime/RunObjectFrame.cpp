@@ -2,16 +2,13 @@
 // window on the object's rectangle.
 #include "RunObjectFrame.h"
 
-#include "HostRequests.h"
+#include "events/HostRequests.h"
 #include "RunObjectEntries.h"
+#include "catalog/VideoRoutines.h"
 
 namespace {
 
-// Condition codes that the per-frame handler raises.
-constexpr int CONDITION_START_OF_VIDEO = 0;
-constexpr int CONDITION_END_OF_VIDEO = 1;
-constexpr int CONDITION_FILE_OPENED = 5;
-constexpr int CONDITION_VIDEO_PAUSED = 11;
+using namespace catalog::video;
 
 // Truncation toward zero, as the conversion of a double to int does.
 int32_t ScaleCoordinate(int32_t value, double factor) {
@@ -53,11 +50,11 @@ extern "C" LRESULT MFX_CALL HandleRunObject(VideoRunData* record) {
     if (!record) return 0;
     VideoRunData& r = *record;
     // Each test reads the fields anew: the events run by an earlier raise may have changed them.
-    if (r.rvidPlayState == PLAY_STATE_PAUSED) RaiseCondition(r, CONDITION_VIDEO_PAUSED);
-    if (r.rvidPlayState == PLAY_STATE_CUED) RaiseCondition(r, CONDITION_FILE_OPENED);
-    if (r.rvidPosMark == POS_MARK_AT_END) RaiseCondition(r, CONDITION_END_OF_VIDEO);
+    if (r.rvidPlayState == PLAY_STATE_PAUSED) RaiseCondition(r, CND_VIDEO_PAUSED);
+    if (r.rvidPlayState == PLAY_STATE_CUED) RaiseCondition(r, CND_FILE_OPENED);
+    if (r.rvidPosMark == POS_MARK_AT_END) RaiseCondition(r, CND_END_OF_VIDEO);
     if (r.rvidPosMark == POS_MARK_AT_START && r.rvidPlayState == PLAY_STATE_CUED) {
-        RaiseCondition(r, CONDITION_START_OF_VIDEO);
+        RaiseCondition(r, CND_START_OF_VIDEO);
     }
     return r.header.redisplayRequest != 0 ? HANDLE_ASK_DISPLAY : 0;
 }
@@ -72,12 +69,12 @@ extern "C" LRESULT MFX_CALL DisplayRunObject(VideoRunData* record) {
                                       client.right, client.bottom, r.rvidFrameWidth,
                                       r.rvidFrameHeight);
     if (r.rvidHWnd) {
-        r.rvidLastError = 0;
+        r.rvidLastError = LAST_ERROR_NONE;
         if (!AlreadyAt(r.rvidHWnd, rect)) {
             SetWindowPos(r.rvidHWnd, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER);
         }
     } else {
-        r.rvidLastError = -1;
+        r.rvidLastError = LAST_ERROR_FAILED;
     }
     return 0;
 }

@@ -2,58 +2,30 @@
 // setup names, its placement and the start of playback.
 #include <cstddef>
 
-#include "HostRequests.h"
-#include "MouseHook.h"
-#include "RunObjectEntries.h"
-#include "TimeFormat.h"
-#include "codecs/IndeoControls.h"
-#include "engine/GraphNotify.h"
+#include "common/ModuleState.h"
 #include "engine/MediaGraph.h"
-#include "engine/Placement.h"
-#include "engine/Playback.h"
-#include "engine/PlayerWindowSizing.h"
-#include "entry/ModuleState.h"
+#include "events/HostRequests.h"
 #include "records/EditDataReader.h"
 #include "records/VideoEditData.h"
+#include "runtime/MediaOpening.h"
+#include "runtime/MouseHook.h"
+#include "runtime/RunObjectEntries.h"
 
 namespace {
 
-// rvidLastError values of a failed creation.
-constexpr int16_t CREATE_ERROR_NO_WINDOW = 8;
-constexpr int16_t CREATE_ERROR_OPEN = 4;
-constexpr int16_t CREATE_ERROR_PLACEMENT = 16;
-
 LRESULT PlacementFailure(VideoRunData& r) {
-    r.rvidLastError = CREATE_ERROR_PLACEMENT;
+    r.rvidLastError = LAST_ERROR_PLACEMENT;
     ContinueHost(r);
     UpdateWindow(r.rvidHWnd);
-    RequestRedisplay(r);
+    RequestRedisplay(r.header);
     return -1;
-}
-
-void ShowOrHide(VideoRunData& r) {
-    ShowWindow(r.rvidHWnd, r.rvidVisible == 1 ? SW_SHOWNORMAL : SW_HIDE);
-}
-
-void ApplyVisibility(VideoRunData& r) {
-    FitVideoToWindow(r);
-    if (r.rvidVisible == 1) {
-        if (r.pVW) r.pVW->put_Visible(OATRUE);
-        ShowWindow(r.rvidHWnd, SW_SHOWNORMAL);
-        // From now on each graph event refreshes the video window.
-        if (r.pME) r.pME->SetNotifyWindow(reinterpret_cast<OAHWND>(r.rvidHWnd), WM_GRAPHNOTIFY,
-                                          GRAPHNOTIFY_AFTER_SEEK);
-    } else {
-        if (r.pVW) r.pVW->put_Visible(OAFALSE);
-        ShowWindow(r.rvidHWnd, SW_HIDE);
-    }
 }
 
 LRESULT SuccessEnd(VideoRunData& r) {
     PlayerReady = 1;
     ContinueHost(r);
     UpdateWindow(r.rvidHWnd);
-    RequestRedisplay(r);
+    RequestRedisplay(r.header);
     if (RunHeader* rh = RunHeaderOf(r)) CallHost(rh->redrawCallback, r);
     return 0;
 }
@@ -83,7 +55,7 @@ extern "C" LRESULT MFX_CALL CreateRunObject(VideoRunData* record, VideoEditData*
                                  WS_CHILD | WS_VISIBLE, place.x, place.y, r.header.width,
                                  r.header.height, frame, nullptr, ModuleInstance, nullptr);
     if (!r.rvidHWnd) {
-        r.rvidLastError = CREATE_ERROR_NO_WINDOW;
+        r.rvidLastError = LAST_ERROR_NO_WINDOW;
         ContinueHost(r);
         return -1;
     }
@@ -97,40 +69,26 @@ extern "C" LRESULT MFX_CALL CreateRunObject(VideoRunData* record, VideoEditData*
         CallHost(rh->subclassCallback, r, 0, reinterpret_cast<LPARAM>(&MouseHook));
     }
 
-    r.rvidVolume = 0;
-    r.rvidPosMark = POS_MARK_AT_START;
     if (r.rvidFileName[0] == '\0') {
         r.rvidPlayState = PLAY_STATE_STOPPED;
-        ShowOrHide(r);
+        r.rvidPosMark = POS_MARK_AT_START;
+        r.rvidVolume = 0;
+        ShowWindow(r.rvidHWnd, r.rvidVisible == 1 ? SW_SHOWNORMAL : SW_HIDE);
         return SuccessEnd(r);
     }
 
-    r.rvidPlayState = PLAY_STATE_CUED;
-    HRESULT opened = OpenGraph(r);
-    if (opened < 0) {
-        CloseMedia(r);
-        r.rvidLastError = CREATE_ERROR_OPEN;
-        ContinueHost(r);
-        return -1;
+    switch (OpenMedia(r, OPEN_AT_CREATION)) {
+        case OpenOutcome::BuildFailed:
+            r.rvidLastError = LAST_ERROR_OPEN_FAILED;
+            ContinueHost(r);
+            return -1;
+        case OpenOutcome::PlacementFailed:
+            return PlacementFailure(r);
+        default:
+            // Also a file no filter renders: the object lives on with its window and no lengths.
+            // Neither a refused time format nor the start's result fails a creation.
+            return SuccessEnd(r);
     }
-    // With "Default size" the window must keep the size the open gave it until the placement
-    // below reads it: displaying now would first force the edit-time size onto it.
-    if (!(r.rvidOptions & VOPT_DEFAULT_SIZE)) DisplayRunObject(record);
-    SetBorderColor(r.rvidBackColor, r);
-    DetectCodecs(r);
-    // A file no filter renders is no failure: the object lives on with its window and no lengths.
-    if (opened > 0) return SuccessEnd(r);
-
-    UseTimeFormat(r, OptionTimeFormat(r));
-    r.rvidTotalFrames = GetMediaLength(r, TIME_FORMAT_FRAME);
-    r.rvidTotalTime = GetMediaLength(r, TIME_FORMAT_MEDIA_TIME);
-    StopMedia(r);  // stopped, rewound and cued on the first frame
-
-    if (!PlaceAfterOpen(r)) return PlacementFailure(r);
-    ApplyVisibility(r);
-    r.rvidLastError = static_cast<int16_t>((r.rvidOptions & VOPT_PLAY_AT_START) ? PlayMedia(r)
-                                                                               : StopMedia(r));
-    return SuccessEnd(r);
 }
 
 extern "C" LRESULT MFX_CALL DestroyRunObject(VideoRunData* record, LPARAM) {

@@ -1,9 +1,9 @@
 // The procedure of every player window ("VidPlayer"): paints, graph events and destruction.
 #include "GraphEvents.h"
-#include "HostRequests.h"
+#include "events/HostRequests.h"
 #include "RunObjectEntries.h"
 #include "engine/GraphNotify.h"
-#include "entry/ModuleState.h"
+#include "common/ModuleState.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ namespace {
 void RefreshOnPaint(VideoRunData* record) {
     if (PlayerReady != 1 || !record || !record->pVW || record->rvidVisible != 1) return;
     RefreshVideoWindow(*record);
-    RequestRedisplay(*record);
+    RequestRedisplay(record->header);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "CallLog.h"
-#include "codecs/CodecInterfaces.h"
+#include "common/CodecInterfaces.h"
 
 namespace enginetest {
 

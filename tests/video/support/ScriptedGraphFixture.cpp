@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/MediaGraph.h"
+#include "runtime/MediaOpening.h"
 
 namespace enginetest {
 
@@ -22,7 +23,7 @@ void ScriptedGraphFixture::Reregister(HRESULT createResult) {
 
 HRESULT ScriptedGraphFixture::OpenScripted() {
     lstrcpynA(record().rvidFileName, "Z:\\scripted\\clip.avi", VIDEO_FILE_NAME_SIZE);
-    return OpenGraph(record());
+    return BuildMediaGraph(record());
 }
 
 ScriptedCodecFilter* ScriptedGraphFixture::AddCodec(bool indeo, bool keyText, bool divx) {

@@ -1,9 +1,9 @@
 // A PlayerWindowFixture whose CoCreateInstance(CLSID_FilterGraph) yields a ScriptedGraph.
 //
 // Use: derive from enginetest::ScriptedGraphFixture; script `graph` (and add codec filters) before
-// calling OpenScripted(), which runs OpenGraph on the record. TearDown closes the media, revokes the
-// registration and fails the test if the graph, or any filter added with AddCodec, is still
-// referenced by anything but the test.
+// calling OpenScripted(), which builds the media graph on the record. TearDown closes the media,
+// revokes the registration and fails the test if the graph, or any filter added with AddCodec, is
+// still referenced by anything but the test.
 #pragma once
 
 #include <memory>
@@ -20,7 +20,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // OpenGraph on the record with a file name the scripted graph "renders".
+    // BuildMediaGraph on the record with a file name the scripted graph "renders".
     HRESULT OpenScripted();
     // A codec filter in the graph, logging into the graph's call log; the fixture checks its
     // references at teardown.

@@ -6,14 +6,17 @@
 #include "HostRecords.h"
 #include "records/VideoRunData.h"
 
-// The host displays the object again; only the host clears the request.
-inline void RequestRedisplay(VideoRunData& record) { record.header.redisplayRequest = 1; }
-
 inline RunHeader* RunHeaderOf(VideoRunData& record) { return record.header.runHeader; }
 
 inline HWND FrameWindowOf(VideoRunData& record) {
     RunHeader* rh = record.header.runHeader;
     return rh ? rh->frameWindow : nullptr;
+}
+
+// The host draws the object again; the answer of its callback means nothing to the object.
+inline void RequestRedraw(VideoRunData& record) {
+    RunHeader* rh = record.header.runHeader;
+    if (rh && rh->redrawCallback) rh->redrawCallback(&record, 0, 0);
 }
 
 // Each callback is optional on the host's side: a missing one is simply not called.

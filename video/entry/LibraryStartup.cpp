@@ -1,17 +1,13 @@
-#include "ModuleState.h"
+#include "entry/LibraryStartup.h"
 
 #include <objbase.h>
 
-#include "DebugTrace.h"
+#include "common/DebugTrace.h"
+#include "common/ModuleState.h"
 
 extern "C" LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-const char PLAYER_WINDOW_CLASS[] = "VidPlayer";
-
-HINSTANCE ModuleInstance = nullptr;
 int32_t ModuleState = MODULE_NOTHING_DONE;
-int32_t PlayerReady = 0;
-GraphEventRecord LastGraphEvent = {};
 bool ComInitializedHere = false;
 ComStartupRoutine ComStartup = CoInitialize;
 

@@ -1,4 +1,4 @@
-#include "DebugTrace.h"
+#include "common/DebugTrace.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
-// Module-wide values of the video library, shared by every video object of the application, and
-// the start-up and shut-down that the host brackets the library's use with.
+// The start-up and shut-down that the host brackets the library's use with, and the module-wide
+// values only they need.
 #pragma once
 
 #include <windows.h>
@@ -15,19 +15,7 @@ enum ModuleStartup : int32_t {
     MODULE_READY = 3,           // COM usable and "VidPlayer" registered
 };
 
-struct GraphEventRecord {
-    int32_t code;
-    int32_t param1;
-    int32_t param2;
-};
-
-extern const char PLAYER_WINDOW_CLASS[];  // "VidPlayer"
-
-extern HINSTANCE ModuleInstance;
 extern int32_t ModuleState;
-// 0 while an instance is being created (and after a failed creation), 1 after a successful one.
-extern int32_t PlayerReady;
-extern GraphEventRecord LastGraphEvent;
 // True only when this module's CoInitialize succeeded and still has to be balanced by Free.
 extern bool ComInitializedHere;
 

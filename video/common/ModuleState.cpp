@@ -1,0 +1,7 @@
+#include "common/ModuleState.h"
+
+const char PLAYER_WINDOW_CLASS[] = "VidPlayer";
+
+HINSTANCE ModuleInstance = nullptr;
+int32_t PlayerReady = 0;
+GraphEventRecord LastGraphEvent = {};

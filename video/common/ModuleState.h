@@ -1,0 +1,23 @@
+// Module-wide values of the video library that the layers below its entry points need, shared by
+// every video object of the application: the module handle, the player window class, whether a
+// creation has finished, and the graph event last fetched.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+struct GraphEventRecord {
+    int32_t code;
+    int32_t param1;
+    int32_t param2;
+};
+
+extern const char PLAYER_WINDOW_CLASS[];  // "VidPlayer"
+
+// Set by DllMain when the library is attached to the process.
+extern HINSTANCE ModuleInstance;
+// 0 while an instance is being created (and after a failed creation), 1 after a successful one.
+extern int32_t PlayerReady;
+// Written by the window procedure as it fetches each event of a graph.
+extern GraphEventRecord LastGraphEvent;
