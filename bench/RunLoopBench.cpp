@@ -148,7 +148,8 @@ int ManyObjects() {
     const double blursAlone = Median(shares[0]);
     for (int c = 0; c < 4; ++c) {
         if (rates[c].empty()) continue;
-        const std::string scenario = "1280x720: 4 blurs + " + std::to_string(counts[c]) + " videos playing";
+        const std::string scenario = "1280x720: 4 blurs + " + std::to_string(counts[c]) +
+                                     (counts[c] == 1 ? " video playing" : " videos playing");
         const double rate = Median(rates[c]);
         const double share = Median(shares[c]);
         mfxbench::Row("3 many rate", scenario, "turns/s", rate, "asked", ASKED_RATE, rate / ASKED_RATE, ">= 0.98");

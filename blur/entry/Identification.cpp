@@ -1,9 +1,10 @@
 // What the host asks first: the interface version, the identification record, the object's texts.
 #include <windows.h>
 
+#include "ExtensionInfo.h"
 #include "HostRecords.h"
 #include "ModuleState.h"
-#include "editor/BlurEditData.h"
+#include "records/BlurEditData.h"
 #include "entry/ActionTable.h"
 #include "runtime/Actions.h"
 
@@ -12,6 +13,7 @@ namespace {
 constexpr uint32_t BLUR_IDENTIFIER = 0x426C7552;  // "RulB" in memory order
 constexpr uint32_t BLUR_OBJECT_FLAGS = 0x0B14;
 constexpr int16_t BLUR_PREFERENCES = 0x01D3;
+constexpr DWORD BLUR_HOST_BUILD = 247;  // the host build the object needs
 
 // The empty condition and expression tables: only their end marker.
 void* const kNoRoutines[1] = {nullptr};
@@ -20,15 +22,7 @@ void* const kNoRoutines[1] = {nullptr};
 
 extern "C" {
 
-DWORD MFX_CALL GetInfos(int which) {
-    switch (which) {
-        case 0: return 0x300;  // interface version
-        case 2: return 0x100;
-        case 6: return 2;
-        case 7: return 247;    // the host build the object needs
-        default: return 0;
-    }
-}
+DWORD MFX_CALL GetInfos(int which) { return ExtensionInfo(which, BLUR_HOST_BUILD); }
 
 int16_t MFX_CALL GetRunObjectInfos(HostEnvironment*, RunObjectInfo* info) {
     if (!info) return 0;

@@ -1,8 +1,4 @@
 #include "ModuleState.h"
 
+// Set by DllMain when the library is attached to the process.
 HINSTANCE BlurModule = nullptr;
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) BlurModule = instance;
-    return TRUE;
-}

@@ -66,12 +66,11 @@ void Passes(Surface& result, Surface& copy, int width, int height, int count, bo
         // A picture that neither direction changes stays as it is for every later pass: large counts
         // end there, with the picture they would have ended with.
         const bool look = i >= WATCH_FROM_PASS && (stillPasses == 1 || (i - WATCH_FROM_PASS) % WATCH_EVERY == 0);
-        if (look && watch.Same(result, copy)) {
-            if (++stillPasses == 2) return;
-            continue;
-        }
-        stillPasses = 0;
+        stillPasses = look && watch.Same(result, copy) ? stillPasses + 1 : 0;
+        // The copy is taken even after a pass that changed nothing one can see: a library may keep
+        // more of a pixel than GetPixel answers, and the next pass must start from all of it.
         result.CopyTo(copy);
+        if (stillPasses == 2) return;
     }
 }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ImageBank.h"
+#include "BankPictures.h"
 #include "SurfaceState.h"
 #include "SurfaceView.h"
 #include "WindowRegistry.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "ImageBank.h"
+#include "BankPictures.h"
 #include "PixelStore.h"
 #include "SurfaceState.h"
 #include "SurfaceView.h"

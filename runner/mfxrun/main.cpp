@@ -10,6 +10,7 @@
 #include "CatalogueCommand.h"
 #include "CommandLine.h"
 #include "EditorPreview.h"
+#include "FaultReport.h"
 #include "FiguresReport.h"
 #include "InfoReport.h"
 #include "ObjectCatalog.h"
@@ -143,6 +144,7 @@ int Run(const mfx::CommandLine& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    mfx::ReportUnhandledFaults();
     std::vector<std::string> args(argv + 1, argv + argc);
     mfx::CommandLine command;
     std::string error;

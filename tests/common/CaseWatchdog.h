@@ -1,5 +1,5 @@
 // Ends the whole test program when a case runs past its deadline: a call that never returns fails
-// the run, naming the case, instead of stalling it.
+// the run, naming the case and showing where every thread waits, instead of stalling it.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+
+#include "ThreadStacks.h"
 
 namespace mfxtest {
 
@@ -37,6 +39,7 @@ private:
                 std::printf("[ HANG     ] %s: no answer within %lu ms\n", what_,
                             static_cast<unsigned long>(deadlineMs_));
                 std::fflush(stdout);
+                PrintThreadStacks(GetCurrentProcessId(), 25000);
                 TerminateProcess(GetCurrentProcess(), 3);
             }
             Sleep(50);

@@ -13,6 +13,8 @@
 #include "AppReader.h"
 #include "CaseNames.h"
 #include "ObjectCatalog.h"
+#include "catalog/VideoRoutines.h"
+#include "catalog/VideoStates.h"
 
 namespace {
 
@@ -100,20 +102,20 @@ TEST(AppReader, ASoundApplicationBecomesItsModel) {
     ASSERT_EQ(app->events.size(), 4u);
     // A condition the object raises makes its event wait for the raise.
     EXPECT_TRUE(app->events[0].triggered);
-    EXPECT_EQ(app->events[0].actions[1].code, 0);
+    EXPECT_EQ(app->events[0].actions[1].code, catalog::video::ACT_PLAY);
     const Event& e1 = app->events[1];
     EXPECT_FALSE(e1.triggered);
-    EXPECT_EQ(e1.conditions[0].code, 4);  // found by its text without "%o: " and "%0"
+    EXPECT_EQ(e1.conditions[0].code, catalog::video::CND_CURRENT_TIME);  // found by its text without "%o: " and "%0"
     EXPECT_TRUE(e1.conditions[0].isComparison);
     EXPECT_EQ(e1.conditions[0].op, CompareOp::GreaterEqual);
     EXPECT_EQ(e1.conditions[0].value.number, 1500);
     EXPECT_TRUE(e1.conditions[1].negate);
     EXPECT_EQ(e1.actions[0].parameters[0].source, Parameter::Source::Expression);
-    EXPECT_EQ(e1.actions[0].parameters[0].expression.code, 4);
+    EXPECT_EQ(e1.actions[0].parameters[0].expression.code, catalog::video::EXP_WIDTH);
     EXPECT_EQ(e1.actions[1].parameters[0].colour, MakeColour(0x10, 0x20, 0x30));
     EXPECT_EQ(e1.actions[2].parameters[0].source, Parameter::Source::ObjectRef);
     EXPECT_EQ(e1.actions[2].parameters[0].object, 1);
-    EXPECT_EQ(app->events[2].conditions[0].parameters[0].number, 258);
+    EXPECT_EQ(app->events[2].conditions[0].parameters[0].number, CLICK_RIGHT_DOUBLE);
     EXPECT_EQ(app->events[2].actions[0].snapshotName, "clicked");
     EXPECT_TRUE(app->events[2].actions[1].doubleClick);
     EXPECT_EQ(app->events[2].actions[1].button, ButtonKind::Right);

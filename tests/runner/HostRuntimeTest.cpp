@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "BareHost.h"
 #include "HostRuntime.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -115,6 +118,68 @@ TEST(HostRuntime, FrameWindowHasTheAskedClientSize) {
     EXPECT_EQ(r.right, 321);
     EXPECT_EQ(r.bottom, 123);
     EXPECT_EQ(host.runHeader().frameWindow, host.frameWindow());
+}
+
+// Every byte of [from, to) of the block holds the bare host's pattern.
+testing::AssertionResult HoldsPattern(const void* block, std::size_t from, std::size_t to) {
+    const auto* bytes = static_cast<const uint8_t*>(block);
+    for (std::size_t i = from; i < to; ++i) {
+        if (bytes[i] != static_cast<uint8_t>(mfx::BARE_HOST_PATTERN >> (8 * (i % 4))))
+            return testing::AssertionFailure() << "byte " << i << " holds " << int{bytes[i]};
+    }
+    return testing::AssertionSuccess();
+}
+
+// In the bare mode the records hold the interface's fields and the pattern everywhere else: no kind,
+// no count, nothing of the runner's own.
+TEST(HostRuntime, BareHostFillsOnlyTheFieldsOfTheInterface) {
+    mfx::HostRuntimeOptions options;
+    options.bareHost = true;
+    HostRuntime host(options);
+    ASSERT_TRUE(host.bareHost());
+    std::string error;
+    mfx::ExtensionLibrary* blur = host.LoadLibrary(mfxtest::ProgramDir() + "\\Blur.mfx", &error);
+    ASSERT_NE(nullptr, blur) << error;
+    uint8_t edit[40] = {};
+    mfx::Instance* object = host.CreateObject(*blur, edit, sizeof(edit), 5, 6);
+    mfx::Instance* builtin = host.AddBuiltinObject(736, OVERLAY_IDENTIFIER, 1, 2, 3, 4);
+    const RunHeader& rh = host.runHeader();
+    const ObjectListEntry& entry = rh.objectList[object->fixedValue & 0xFFFF];
+
+    struct Range {
+        const char* what;
+        const void* block;
+        std::size_t from, to;
+    };
+    const Range unnamed[] = {
+        {"object header: its number", object->record, 0, 8},
+        {"object header: its kind and what follows", object->record, 12, 76},
+        {"object header: between the rectangle and the flags", object->record, 120, 124},
+        {"object header: after the flags", object->record, 126, 176},
+        {"object header: after the window-block offset", object->record, 180, 252},
+        {"object header: after the redisplay request", object->record, 256, HOST_OBJECT_PART_SIZE},
+        {"built-in record: its kind", builtin->record, 12, 16},
+        {"built-in record: before the overlay's surface", builtin->record, 256, 360},
+        {"built-in record: after the overlay's surface", builtin->record, 364, 736},
+        {"run header: before the application", &rh, 4, 8},
+        {"run header: after the frame window", &rh, 16, 176},
+        {"run header: the list count and what follows", &rh, 4732, sizeof(RunHeader)},
+        {"object list entry: its second word", &entry, 4, 8},
+        {"environment: before the application", &host.environment(), 0, 4},
+        {"environment: after the display window", &host.environment(), 24, 284},
+        {"environment: after the call-function callback", &host.environment(), 344, sizeof(HostEnvironment)},
+    };
+    for (const Range& r : unnamed) EXPECT_TRUE(HoldsPattern(r.block, r.from, r.to)) << r.what;
+
+    // What the interface names is there.
+    EXPECT_EQ(&rh, object->header().runHeader);
+    EXPECT_EQ(5, object->header().x);
+    EXPECT_EQ(6, object->header().y);
+    EXPECT_EQ(object->record, entry.record);
+    EXPECT_NE(nullptr, rh.getParameterCallback);
+    EXPECT_NE(nullptr, rh.windowPropertyName);
+    EXPECT_NE(nullptr, host.environment().version);
+    EXPECT_EQ(0, builtin->record[360]);
 }
 
 }  // namespace

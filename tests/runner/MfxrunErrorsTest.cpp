@@ -96,6 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"MMFS2.dll", "not an extension library"}},
         ExitCase{"wrong_library", Blur().insert(1, R"("libraries": {"blur": "Flickbox.mfx"}, )"), {}, 1,
                  {"Flickbox.mfx", "not the blur object's library"}},
+        // A fault nothing handles ends the run at once with the place it happened (Wine would hand
+        // the process to its debugger, which can wait for ever); the exit code is the exception's.
+        ExitCase{"faulting_library", Blur().insert(1, R"("libraries": {"blur": "Faulting.mfx"}, )"), {},
+                 static_cast<int>(0xC0000005u),
+                 {"mfxrun: the process faulted: exception 0xc0000005 at Faulting.mfx+0x", "reading 0x00000010"}},
         ExitCase{"no_arguments", "", {"$NONE"}, 2, {"no application file given", "usage:"}},
         ExitCase{"bad_turns", "{}", {"--turns", "many"}, 2, {"--turns takes a whole number"}},
         ExitCase{"figures_never", "{}", {"--figures", "0"}, 2, {"--figures takes a whole number of 1 or more"}},

@@ -13,14 +13,16 @@
 #include "CaseWatchdog.h"
 #include "ScriptedGraph.h"
 #include "VideoHost.h"
+#include "catalog/VideoRoutines.h"
 
 namespace {
+
+using namespace catalog::video;
 
 using videohost::MakeEditData;
 using videohost::RecordOf;
 using videohost::VideoHost;
 
-constexpr int ACTION_PLAY = 0, ACTION_NEW_FILE = 6;
 constexpr DWORD CASE_DEADLINE_MS = 60000;
 const std::string CLIP = mfxtest::MediaPath("video_only_320x240.avi");
 
@@ -66,9 +68,9 @@ protected:
     // The object plays a good file after the bad one.
     void ExpectStillUsable(mfx::Instance* object, const std::string& what) {
         VideoRunData& r = RecordOf(object);
-        video.host.CallAction(*object, ACTION_NEW_FILE, reinterpret_cast<LPARAM>(CLIP.c_str()));
+        video.host.CallAction(*object, ACT_NEW_FILE, reinterpret_cast<LPARAM>(CLIP.c_str()));
         EXPECT_EQ(r.rvidLastError, 0) << what << ": the good file after it";
-        video.host.CallAction(*object, ACTION_PLAY);
+        video.host.CallAction(*object, ACT_PLAY);
         EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING) << what;
         EXPECT_NE(r.pMC, nullptr) << what;
     }
@@ -91,7 +93,7 @@ protected:
         watchdog.Start(c.what + " (New file)", CASE_DEADLINE_MS);
         mfx::Instance* object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, CLIP), 0, 0);
         VideoRunData& r = RecordOf(object);
-        video.host.CallAction(*object, ACTION_NEW_FILE, reinterpret_cast<LPARAM>(c.path.c_str()));
+        video.host.CallAction(*object, ACT_NEW_FILE, reinterpret_cast<LPARAM>(c.path.c_str()));
         const int newFileError = r.rvidLastError;
         EXPECT_EQ(c.newFileErrors.count(newFileError), 1u) << "New file left " << newFileError;
         ExpectStillUsable(object, c.what);

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "BlurHost.h"
+#include "catalog/BlurActions.h"
 
 namespace {
 
 using blurtest::BlurHost;
 
-enum Code { SET_BLUR_X = 0, SET_BLUR_Y = 1, SET_WIDTH = 2, SET_HEIGHT = 3, ENABLE_MASK = 4, DISABLE_MASK = 5,
-            LOAD_MASK = 6 };
+using namespace catalog::blur;
 
 const int32_t VALUES[] = {INT32_MIN, INT32_MIN + 1, -65536, -32769, -32768, -129, -1, 0, 1, 2, 100,
                           16384, 16385, 32767, 65541, 0x7FFF0000, INT32_MAX};
@@ -31,7 +31,7 @@ using Bytes = std::vector<uint8_t>;
 BlurRunData& As(Bytes& bytes) { return *reinterpret_cast<BlurRunData*>(bytes.data()); }
 
 struct ActionCase {
-    int code;
+    Action code;
     const char* name;
     bool fromCallback;  // the parameter comes through get-parameter, not param1
     std::function<void(BlurRunData& expected, int32_t value)> effect;
@@ -80,20 +80,20 @@ protected:
 
 TEST_F(BlurBadParameters, EveryActionTakesEveryNumberAsDocumented) {
     const std::vector<ActionCase> cases = {
-        {SET_BLUR_X, "Set Blur X-Size", true,
+        {ACT_SET_BLUR_X, "Set Blur X-Size", true,
          [](BlurRunData& e, int32_t v) { e.blurX = Magnitude(v); e.header.redisplayRequest = 1; }},
-        {SET_BLUR_Y, "Set Blur Y-Size", true,
+        {ACT_SET_BLUR_Y, "Set Blur Y-Size", true,
          [](BlurRunData& e, int32_t v) { e.blurY = Magnitude(v); e.header.redisplayRequest = 1; }},
-        {SET_WIDTH, "Set Width", false,
+        {ACT_SET_WIDTH, "Set Width", false,
          [](BlurRunData& e, int32_t v) { e.header.width = v; e.header.redisplayRequest = 1; }},
-        {SET_HEIGHT, "Set Height", false,
+        {ACT_SET_HEIGHT, "Set Height", false,
          [](BlurRunData& e, int32_t v) { e.header.height = v; e.header.redisplayRequest = 1; }},
-        {ENABLE_MASK, "Enable Mask", false,
+        {ACT_ENABLE_MASK, "Enable Mask", false,
          [](BlurRunData& e, int32_t) { e.maskEnabled = 1; e.header.redisplayRequest = 1; }},
-        {DISABLE_MASK, "Disable Mask", false,
+        {ACT_DISABLE_MASK, "Disable Mask", false,
          [](BlurRunData& e, int32_t) { e.maskEnabled = 0; e.header.redisplayRequest = 1; }},
         // Only a fixed value whose low half names the overlay's slot loads a mask (checked apart).
-        {LOAD_MASK, "Load Mask from Overlay", true, [](BlurRunData&, int32_t) {}},
+        {ACT_LOAD_MASK_FROM_OVERLAY, "Load Mask from Overlay", true, [](BlurRunData&, int32_t) {}},
     };
     const RunHeader& rh = blur_.host().runHeader();
     int calls = 0, loaded = 0;
@@ -106,7 +106,8 @@ TEST_F(BlurBadParameters, EveryActionTakesEveryNumberAsDocumented) {
             Call(c, value);
             // The host's list has a slot for every 16-bit index.
             const int index = value & 0xFFFF;
-            const bool namesOverlay = c.code == LOAD_MASK && rh.objectList[index].record == overlay_.instance()->record;
+            const bool namesOverlay =
+                c.code == ACT_LOAD_MASK_FROM_OVERLAY && rh.objectList[index].record == overlay_.instance()->record;
             if (namesOverlay) {
                 EXPECT_EQ(40, run().maskSurface->Width()) << value;
                 EXPECT_EQ(30, run().maskSurface->Height()) << value;
@@ -123,7 +124,7 @@ TEST_F(BlurBadParameters, EveryActionTakesEveryNumberAsDocumented) {
 
     // The object blurs as before once given sensible settings again.
     Reset();
-    blur_.host().CallAction(*instance_, DISABLE_MASK);
+    blur_.host().CallAction(*instance_, ACT_DISABLE_MASK);
     blur_.frame().Fill(RGB(0, 0, 0));
     blur_.frame().FillRect(RECT{0, Y + 4, 160, Y + 5}, RGB(0, 200, 0));
     blur_.host().Display(*instance_);

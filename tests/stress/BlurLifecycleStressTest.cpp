@@ -7,12 +7,13 @@
 
 #include "BlurHost.h"
 #include "ResourceFigures.h"
+#include "catalog/BlurActions.h"
 
 namespace {
 
 using blurtest::BlurHost;
 
-enum Action { SET_BLUR_X, SET_BLUR_Y, SET_WIDTH, SET_HEIGHT, ENABLE_MASK, DISABLE_MASK, LOAD_MASK };
+using namespace catalog::blur;
 constexpr uint16_t MASK = 3;
 
 TEST(BlurLifecycleStress, CreateShowMaskDestroyLeavesNothingBehind) {
@@ -28,13 +29,13 @@ TEST(BlurLifecycleStress, CreateShowMaskDestroyLeavesNothingBehind) {
         ASSERT_TRUE(BlurHost::Run(instance).maskSurface->IsValid()) << "cycle " << cycle;
         host.Display(*instance);
         host.parameters.push_back(2);
-        host.CallAction(*instance, SET_BLUR_X);
+        host.CallAction(*instance, ACT_SET_BLUR_X);
         host.parameters.push_back(overlay.fixedValue());
-        host.CallAction(*instance, LOAD_MASK);
-        host.CallAction(*instance, ENABLE_MASK);
+        host.CallAction(*instance, ACT_LOAD_MASK_FROM_OVERLAY);
+        host.CallAction(*instance, ACT_ENABLE_MASK);
         host.Turn();
         host.Display(*instance);
-        host.CallAction(*instance, DISABLE_MASK);
+        host.CallAction(*instance, ACT_DISABLE_MASK);
         host.Display(*instance);
         host.DestroyObject(instance);
         host.parameters.clear();

@@ -11,6 +11,8 @@
 #include "BlurHost.h"
 #include "GuardedBlock.h"
 #include "VideoHost.h"
+#include "catalog/BlurActions.h"
+#include "catalog/VideoRoutines.h"
 
 namespace {
 
@@ -44,7 +46,6 @@ private:
     int freed_ = 0;
 };
 
-constexpr int VIDEO_CONDITIONS = 12, VIDEO_EXPRESSIONS = 17;
 // Every action but those that wait for a person (the file selector, the message boxes of the screen
 // modes), with a parameter that makes it do its work.
 struct Call { int code; LPARAM p1, p2; };
@@ -52,13 +53,19 @@ struct Call { int code; LPARAM p1, p2; };
 TEST(InstanceRecordBounds, VideoObjectLivesInsideItsRecord) {
     const std::string clip = mfxtest::MediaPath("video_only_320x240.avi");
     static const char key[] = "key text";
-    const Call actions[] = {{0, 0, 0},   {2, 0, 0},   {3, 0, 0},   {4, 0, 0},    {5, 9, 0},   {8, 0, 0},
-                            {9, 0, 0},   {10, 0, 0},  {11, 0, 0},  {12, 3, 0},   {13, 1, 0},  {14, 200, 150},
-                            {15, 180, 0}, {16, 120, 0}, {19, 0, 0}, {20, 0xFF00, 0}, {21, 0, 0}, {22, 140, 0},
-                            {23, 120, 0}, {24, 100, 0}, {25, 42, 0}, {26, 0, 0},  {27, 0x102030, 0},
-                            {28, reinterpret_cast<LPARAM>(key), 0}, {29, 50, 0}, {30, 130, 0}, {31, 110, 0},
-                            {32, 90, 0}, {33, 30, 0}, {34, 20, 0}, {35, 60, 0},
-                            {6, reinterpret_cast<LPARAM>(clip.c_str()), 0}, {0, 0, 0}, {1, 0, 0}};
+    using namespace catalog::video;
+    const Call actions[] = {
+        {ACT_PLAY, 0, 0}, {ACT_PAUSE, 0, 0}, {ACT_RESUME, 0, 0}, {ACT_PLAY_BACKWARD, 0, 0},
+        {ACT_PLAY_FRAMES, 9, 0}, {ACT_HIDE, 0, 0}, {ACT_SHOW, 0, 0}, {ACT_GOTO_START, 0, 0},
+        {ACT_GOTO_END, 0, 0}, {ACT_GOTO_FRAME, 3, 0}, {ACT_GOTO_TIME, 1, 0}, {ACT_SET_SIZE, 200, 150},
+        {ACT_SET_WIDTH, 180, 0}, {ACT_SET_HEIGHT, 120, 0}, {ACT_CENTER, 0, 0},
+        {ACT_INDEO_FILL_COLOR, 0xFF00, 0}, {ACT_INDEO_ALT_LINE, 0, 0}, {ACT_INDEO_CONTRAST, 140, 0},
+        {ACT_INDEO_BRIGHTNESS, 120, 0}, {ACT_INDEO_SATURATION, 100, 0}, {ACT_INDEO_KEY, 42, 0},
+        {ACT_TOGGLE_KEEP_ASPECT, 0, 0}, {ACT_SET_BACK_COLOR, 0x102030, 0},
+        {ACT_INDIO_KEY, reinterpret_cast<LPARAM>(key), 0}, {ACT_POSTPROCESSING_LEVEL, 50, 0},
+        {ACT_DIVX_CONTRAST, 130, 0}, {ACT_DIVX_BRIGHTNESS, 110, 0}, {ACT_DIVX_SATURATION, 90, 0},
+        {ACT_SET_X, 30, 0}, {ACT_SET_Y, 20, 0}, {ACT_SET_VOLUME, 60, 0},
+        {ACT_NEW_FILE, reinterpret_cast<LPARAM>(clip.c_str()), 0}, {ACT_PLAY, 0, 0}, {ACT_STOP, 0, 0}};
     int routines = 0;
     {
         videohost::VideoHost video;
@@ -75,8 +82,8 @@ TEST(InstanceRecordBounds, VideoObjectLivesInsideItsRecord) {
                 video.host.Turn();
                 ++routines;
             }
-            for (int code = 0; code < VIDEO_CONDITIONS; ++code, ++routines) video.host.CallCondition(*object, code, 0);
-            for (int code = 0; code < VIDEO_EXPRESSIONS; ++code, ++routines) video.host.CallExpression(*object, code);
+            for (int code = 0; code < CND_COUNT; ++code, ++routines) video.host.CallCondition(*object, code, 0);
+            for (int code = 0; code < EXP_COUNT; ++code, ++routines) video.host.CallExpression(*object, code);
             video.host.Display(*object);
             video.host.PumpMessages();
             video.host.DestroyObject(object);
@@ -97,7 +104,10 @@ TEST(InstanceRecordBounds, BlurObjectLivesInsideItsRecord) {
         GuardedRecords records(blur.host());
         ASSERT_TRUE(blur.surfaces().bank().AddPixels(4, 2, 2, {0xFFFFFF, 0, 0, 0xFFFFFF}));
         mfx::OverlayObject& overlay = blur.surfaces().AddOverlay(0, 0, 30, 20);
-        const Call actions[] = {{4, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 40, 0}, {3, 30, 0}, {6, 0, 0}, {5, 0, 0}};
+        using namespace catalog::blur;
+        const Call actions[] = {
+            {ACT_ENABLE_MASK, 0, 0}, {ACT_SET_BLUR_X, 0, 0}, {ACT_SET_BLUR_Y, 0, 0}, {ACT_SET_WIDTH, 40, 0},
+            {ACT_SET_HEIGHT, 30, 0}, {ACT_LOAD_MASK_FROM_OVERLAY, 0, 0}, {ACT_DISABLE_MASK, 0, 0}};
         for (uint8_t masked : {1, 0}) {
             mfx::Instance* object = blur.Create(blurtest::BlurHost::Edit(32, 24, 3, 3, masked, 4), 8, 6);
             blur.host().Display(*object);

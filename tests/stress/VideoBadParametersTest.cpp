@@ -21,15 +21,14 @@
 #include "VideoObjectFixture.h"
 #include "events/EventSteps.h"
 #include "records/VideoRunData.h"
+#include "catalog/VideoRoutines.h"
 
 using namespace eventtest;
 
 namespace {
 
-enum Code {
-    PLAY = 0, NEW_FILE = 6, GOTO_START = 10, SET_SIZE = 14, SET_X = 33, SET_Y = 34, INDIO_KEY = 28,
-    CLICK = 2,
-};
+using namespace catalog::video;
+
 
 const int32_t VALUES[] = {INT32_MIN, INT32_MIN + 1, -65536, -32769, -32768, -129, -1, 0, 1, 100,
                           128, 256, 32767, 32768, 65541, 0x7FFF0000, INT32_MAX};
@@ -41,7 +40,7 @@ using events::LowSigned16;
 using Effect = std::function<void(VideoRunData& expected, int32_t value, int32_t second)>;
 
 struct ActionCase {
-    int code;
+    ActionCode code;
     const char* name;
     Effect effect;
     bool seek = false;  // a seek accepted at a position of 0 or less also cues the media at its start
@@ -57,12 +56,12 @@ bool WindowOrError(VideoRunData& e) {
 
 std::vector<ActionCase> ActionCases() {
     return {
-        {5, "Play %0 frames", Nothing},
-        {29, "Set Postprocessing level", Nothing},
-        {12, "Goto frame",
+        {ACT_PLAY_FRAMES, "Play %0 frames", Nothing},
+        {ACT_POSTPROCESSING_LEVEL, "Set Postprocessing level", Nothing},
+        {ACT_GOTO_FRAME, "Goto frame",
          [](VideoRunData& e, int32_t, int32_t) { if (e.rvidHWnd && e.pMC) e.header.redisplayRequest = 1; }, true},
-        {13, "Goto time", Nothing, true},
-        {14, "Set size",
+        {ACT_GOTO_TIME, "Goto time", Nothing, true},
+        {ACT_SET_SIZE, "Set size",
          [](VideoRunData& e, int32_t v, int32_t w) {
              if (!WindowOrError(e)) return;
              if (v >= 0) e.header.width = LowSigned16(v);
@@ -70,14 +69,14 @@ std::vector<ActionCase> ActionCases() {
              e.rvidLastError = 0;
              e.header.redisplayRequest = 1;
          }},
-        {15, "Set horizontal size",
+        {ACT_SET_WIDTH, "Set horizontal size",
          [](VideoRunData& e, int32_t v, int32_t) {
              if (!WindowOrError(e)) return;
              e.header.width = LowSigned16(v);
              e.rvidLastError = 0;
              e.header.redisplayRequest = 1;
          }},
-        {16, "Set vertical size",
+        {ACT_SET_HEIGHT, "Set vertical size",
          [](VideoRunData& e, int32_t v, int32_t) {
              if (!WindowOrError(e)) return;
              e.header.height = LowSigned16(v);
@@ -85,32 +84,32 @@ std::vector<ActionCase> ActionCases() {
              e.header.redisplayRequest = 1;
          }},
         // The clip has no Indeo or DivX decoder: these change nothing at all.
-        {20, "Set Indeo TransFill", Nothing},
-        {22, "Set Indeo Contrast", Nothing},
-        {23, "Set Indeo Brightness", Nothing},
-        {24, "Set Indeo Saturation", Nothing},
-        {25, "Set Indeo Password", Nothing},
-        {30, "Set DIVX Contrast", Nothing},
-        {31, "Set DIVX Brightness", Nothing},
-        {32, "Set DIVX Saturation", Nothing},
-        {27, "Set Background color",
+        {ACT_INDEO_FILL_COLOR, "Set Indeo TransFill", Nothing},
+        {ACT_INDEO_CONTRAST, "Set Indeo Contrast", Nothing},
+        {ACT_INDEO_BRIGHTNESS, "Set Indeo Brightness", Nothing},
+        {ACT_INDEO_SATURATION, "Set Indeo Saturation", Nothing},
+        {ACT_INDEO_KEY, "Set Indeo Password", Nothing},
+        {ACT_DIVX_CONTRAST, "Set DIVX Contrast", Nothing},
+        {ACT_DIVX_BRIGHTNESS, "Set DIVX Brightness", Nothing},
+        {ACT_DIVX_SATURATION, "Set DIVX Saturation", Nothing},
+        {ACT_SET_BACK_COLOR, "Set Background color",
          [](VideoRunData& e, int32_t v, int32_t) {
              e.rvidBackColor = v;  // kept even without a window
              if (e.rvidHWnd) e.rvidLastError = 0;
          }},
-        {33, "Set horizontal position",
+        {ACT_SET_X, "Set horizontal position",
          [](VideoRunData& e, int32_t v, int32_t) {
              if (!WindowOrError(e)) return;
              e.header.x = LowSigned16(v);
              e.rvidLastError = 0;
          }},
-        {34, "Set vertical position",
+        {ACT_SET_Y, "Set vertical position",
          [](VideoRunData& e, int32_t v, int32_t) {
              if (!WindowOrError(e)) return;
              e.header.y = LowSigned16(v);
              e.rvidLastError = 0;
          }},
-        {35, "Set Volume",
+        {ACT_SET_VOLUME, "Set Volume",
          [](VideoRunData& e, int32_t v, int32_t) {
              if (e.rvidHWnd && e.pBA) e.rvidVolume = v; else e.rvidLastError = -1;
          }},
@@ -153,16 +152,16 @@ protected:
                 rd().header.redisplayRequest = 0;
             }
         }
-        Action(SET_SIZE, OBJECT_WIDTH, OBJECT_HEIGHT);
-        Action(SET_X, OBJECT_X);
-        Action(SET_Y, OBJECT_Y);
+        Action(ACT_SET_SIZE, OBJECT_WIDTH, OBJECT_HEIGHT);
+        Action(ACT_SET_X, OBJECT_X);
+        Action(ACT_SET_Y, OBJECT_Y);
         return calls;
     }
 
     // Plays from the start: the graph runs and the object says so.
     void ExpectPlays() {
-        Action(GOTO_START);
-        Action(PLAY);
+        Action(ACT_GOTO_START);
+        Action(ACT_PLAY);
         ASSERT_NE(rd().pMC, nullptr);
         OAFilterState state = -1;
         rd().pMC->GetState(2000, &state);
@@ -193,9 +192,10 @@ protected:
 
     int RunIgnoredParameters() {
         int calls = ExpectParametersIgnored(
-            "condition", 12, [&](int code, LPARAM v) { return Condition(code, v, v); }, {CLICK});
+            "condition", CND_COUNT, [&](int code, LPARAM v) { return runtime->CallCondition(*object, code, v, v); },
+            {CND_USER_CLICK});
         calls += ExpectParametersIgnored(
-            "expression", 17, [&](int code, LPARAM v) { return runtime->CallExpression(*object, code, v); }, {});
+            "expression", EXP_COUNT, [&](int code, LPARAM v) { return runtime->CallExpression(*object, code, v); }, {});
         return calls;
     }
 
@@ -207,7 +207,7 @@ protected:
         types.insert(types.end(), {CLICK_NONE, CLICK_CONSUMED, 2, 256, 258});
         for (int32_t type : types) {
             const VideoRunData before = rd();
-            EXPECT_EQ(Condition(CLICK, type), 0) << type;
+            EXPECT_EQ(Condition(CND_USER_CLICK, type), 0) << type;
             EXPECT_EQ(FirstDifference(before, rd()), -1) << type;
             ++calls;
         }
@@ -237,9 +237,9 @@ protected:
                 std::memcpy(expected.rvidIndioKey, c.text.data(), kept);
                 expected.rvidIndioKey[kept] = '\0';
             }
-            EXPECT_EQ(Action(INDIO_KEY, reinterpret_cast<LPARAM>(text)), 0);
+            EXPECT_EQ(Action(ACT_INDIO_KEY, reinterpret_cast<LPARAM>(text)), 0);
             EXPECT_EQ(FirstDifference(expected, rd()), -1) << c.what;
-            auto* answer = reinterpret_cast<const char*>(runtime->CallExpression(*object, 14, 0));
+            auto* answer = reinterpret_cast<const char*>(runtime->CallExpression(*object, EXP_INDIO_KEY, 0));
             EXPECT_STREQ(answer, expected.rvidIndioKey) << c.what;
             ++calls;
         }
@@ -260,7 +260,7 @@ protected:
             GuardedBlock block(c.name.size() + 1);
             std::memcpy(block.data(), c.name.c_str(), c.name.size() + 1);
             const std::string before = rd().rvidFileName;
-            Action(NEW_FILE, reinterpret_cast<LPARAM>(block.data()));
+            Action(ACT_NEW_FILE, reinterpret_cast<LPARAM>(block.data()));
             EXPECT_EQ(rd().rvidLastError, c.error) << c.what;
             EXPECT_EQ(before, rd().rvidFileName) << c.what;
             EXPECT_EQ(runtime->pauseDepth(), 0) << c.what << ": the application was left paused";
@@ -275,7 +275,7 @@ protected:
         const std::string path = mfxtest::MediaPath("video_only_320x240.avi");
         GuardedBlock block(path.size() + 1);
         std::memcpy(block.data(), path.c_str(), path.size() + 1);
-        Action(NEW_FILE, reinterpret_cast<LPARAM>(block.data()));
+        Action(ACT_NEW_FILE, reinterpret_cast<LPARAM>(block.data()));
         EXPECT_EQ(rd().rvidLastError, 0);
         ASSERT_NE(rd().pMC, nullptr);
         EXPECT_STREQ(rd().rvidFileName, path.c_str());
@@ -316,7 +316,7 @@ TEST_F(VideoBadParameters, OnAnObjectWithARealClip) {
     int clicks = RunClickTypes();
     int actions = RunActionTable();
     ExpectPlays();
-    Action(GOTO_START);  // cued: the position routines answer the same from one call to the next
+    Action(ACT_GOTO_START);  // cued: the position routines answer the same from one call to the next
     int ignored = RunIgnoredParameters();
     int texts = RunKeyTexts();
     int names = RunFileNames();

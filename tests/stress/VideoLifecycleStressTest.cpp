@@ -12,14 +12,16 @@
 #include "ResourceFigures.h"
 #include "ScriptedGraph.h"
 #include "VideoHost.h"
+#include "catalog/VideoRoutines.h"
 
 namespace {
+
+using namespace catalog::video;
 
 using videohost::MakeEditData;
 using videohost::RecordOf;
 using videohost::VideoHost;
 
-constexpr int ACTION_PLAY = 0, ACTION_STOP = 1, ACTION_NEW_FILE = 6;
 const std::string CLIP = mfxtest::MediaPath("video_only_320x240.avi");
 
 // The silent clip under a second name in the temporary folder: a new file that is another file.
@@ -42,15 +44,15 @@ int OneLife(VideoHost& video, const std::string& second, int cycle) {
     // The count sees the object's windows while it lives, so a zero after it is worth something.
     EXPECT_GT(videohost::CountChildWindows(video.host.frameWindow()), 0);
     int graphs = 1;
-    video.host.CallAction(*object, ACTION_PLAY);
+    video.host.CallAction(*object, ACT_PLAY);
     EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING) << "cycle " << cycle;
     video.host.Turn();
-    video.host.CallAction(*object, ACTION_STOP);
+    video.host.CallAction(*object, ACT_STOP);
     if (cycle % 3 == 0) {
-        video.host.CallAction(*object, ACTION_NEW_FILE, reinterpret_cast<LPARAM>(second.c_str()));
+        video.host.CallAction(*object, ACT_NEW_FILE, reinterpret_cast<LPARAM>(second.c_str()));
         EXPECT_EQ(r.rvidLastError, 0) << "cycle " << cycle;
         ++graphs;
-        video.host.CallAction(*object, ACTION_PLAY);
+        video.host.CallAction(*object, ACT_PLAY);
         video.host.Turn();
     }
     video.host.DestroyObject(object);
@@ -167,8 +169,8 @@ TEST(VideoLifecycleStress, EveryReferenceOnTheGraphIsGivenBack) {
         {
             enginetest::ScriptedGraphRegistration registration(graph);
             mfx::Instance* object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, CLIP), 0, 0);
-            video.host.CallAction(*object, ACTION_STOP);
-            video.host.CallAction(*object, ACTION_PLAY);
+            video.host.CallAction(*object, ACT_STOP);
+            video.host.CallAction(*object, ACT_PLAY);
             video.host.Turn();
             video.host.DestroyObject(object);
         }

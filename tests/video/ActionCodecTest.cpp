@@ -10,6 +10,7 @@
 
 #include "VideoObjectFixture.h"
 #include "codecs/IndeoControls.h"
+#include "catalog/VideoRoutines.h"
 
 using namespace eventtest;
 using enginetest::ScriptedCodecFilter;
@@ -17,11 +18,8 @@ using enginetest::ScriptedGraph;
 
 namespace {
 
-enum ActionCode {
-    INDEO_FILL = 20, INDEO_ALT_LINE = 21, INDEO_CONTRAST = 22, INDEO_BRIGHTNESS = 23,
-    INDEO_SATURATION = 24, INDEO_KEY = 25, INDIO_KEY = 28, DIVX_CONTRAST = 30, DIVX_BRIGHTNESS = 31,
-    DIVX_SATURATION = 32,
-};
+using namespace catalog::video;
+
 
 constexpr int16_t UNTOUCHED_ERROR = 77;
 
@@ -51,7 +49,7 @@ protected:
 };
 
 struct PictureCase {
-    int code;
+    ActionCode code;
     int32_t VideoRunData::*field;
     std::size_t word;
 };
@@ -60,9 +58,9 @@ TEST_F(CodecActions, IndeoPictureSettingsGoFromUserToCodecScaleWithoutClampingWh
     ScriptedGraph* graph = OpenWithDecoder();
     rd().rvidPlayState = PLAY_STATE_PLAYING;
     const PictureCase settings[] = {
-        {INDEO_CONTRAST, &VideoRunData::rvidIndeoContrast, INDEO_FRAME_CONTRAST},
-        {INDEO_BRIGHTNESS, &VideoRunData::rvidIndeoBrightness, INDEO_FRAME_BRIGHTNESS},
-        {INDEO_SATURATION, &VideoRunData::rvidIndeoSaturation, INDEO_FRAME_SATURATION},
+        {ACT_INDEO_CONTRAST, &VideoRunData::rvidIndeoContrast, INDEO_FRAME_CONTRAST},
+        {ACT_INDEO_BRIGHTNESS, &VideoRunData::rvidIndeoBrightness, INDEO_FRAME_BRIGHTNESS},
+        {ACT_INDEO_SATURATION, &VideoRunData::rvidIndeoSaturation, INDEO_FRAME_SATURATION},
     };
     const struct {
         LPARAM user;
@@ -94,7 +92,7 @@ TEST_F(CodecActions, IndeoFillColourStopsAPausedGraphAroundTheWrite) {
     ScriptedGraph* graph = OpenWithDecoder();
     rd().rvidPlayState = PLAY_STATE_PAUSED;
     graph->calls.Clear();
-    Action(INDEO_FILL, 0x00102030);
+    Action(ACT_INDEO_FILL_COLOR, 0x00102030);
     EXPECT_EQ(rd().rvidTransFill, 0x00102030);
     const std::vector<uint32_t>& block = LastWrite("WriteFrameOptions");
     ASSERT_EQ(block.size(), INDEO_FRAME_WORDS);
@@ -111,7 +109,7 @@ TEST_F(CodecActions, IndeoAltLineTogglesAndIsWrittenWithTheKeyWhileTheGraphIsSto
     rd().rvidPlayState = PLAY_STATE_PLAYING;
     rd().rvidIndeoKey = 4321;
     graph->calls.Clear();
-    Action(INDEO_ALT_LINE);
+    Action(ACT_INDEO_ALT_LINE);
     EXPECT_EQ(rd().rvidAltLine, 1);
     const std::vector<uint32_t>& block = LastWrite("WriteSequenceOptions");
     ASSERT_EQ(block.size(), INDEO_SEQUENCE_WORDS);
@@ -122,7 +120,7 @@ TEST_F(CodecActions, IndeoAltLineTogglesAndIsWrittenWithTheKeyWhileTheGraphIsSto
     EXPECT_EQ(graph->calls.Only({"Run", "Pause", "Stop", "WriteSequenceOptions"}),
               (std::vector<std::string>{"Stop", "WriteSequenceOptions", "Run"}));
 
-    Action(INDEO_ALT_LINE);
+    Action(ACT_INDEO_ALT_LINE);
     EXPECT_EQ(rd().rvidAltLine, 0);
     EXPECT_EQ(LastWrite("WriteSequenceOptions")[INDEO_SEQUENCE_ALT_LINE], 0u);
 }
@@ -130,7 +128,7 @@ TEST_F(CodecActions, IndeoAltLineTogglesAndIsWrittenWithTheKeyWhileTheGraphIsSto
 TEST_F(CodecActions, IndeoKeyIsStoredAndWritten) {
     OpenWithDecoder();
     rd().rvidLastError = UNTOUCHED_ERROR;
-    Action(INDEO_KEY, 987654);
+    Action(ACT_INDEO_KEY, 987654);
     EXPECT_EQ(rd().rvidIndeoKey, 987654);
     EXPECT_EQ(LastWrite("WriteSequenceOptions")[INDEO_SEQUENCE_KEY], 987654u);
     EXPECT_EQ(rd().rvidLastError, 0);
@@ -151,8 +149,8 @@ TEST_F(CodecActions, IndeoAndDivxActionsDoNothingWithoutTheirCodecOrWindow) {
         }
         rd().rvidLastError = UNTOUCHED_ERROR;
         std::vector<uint8_t> before(object->record, object->record + object->recordSize);
-        for (int code : {INDEO_FILL, INDEO_ALT_LINE, INDEO_CONTRAST, INDEO_BRIGHTNESS, INDEO_SATURATION,
-                         INDEO_KEY, DIVX_CONTRAST, DIVX_BRIGHTNESS, DIVX_SATURATION}) {
+        for (ActionCode code : {ACT_INDEO_FILL_COLOR, ACT_INDEO_ALT_LINE, ACT_INDEO_CONTRAST, ACT_INDEO_BRIGHTNESS, ACT_INDEO_SATURATION,
+                         ACT_INDEO_KEY, ACT_DIVX_CONTRAST, ACT_DIVX_BRIGHTNESS, ACT_DIVX_SATURATION}) {
             Action(code, 200);
         }
         EXPECT_EQ(std::memcmp(before.data(), object->record, before.size()), 0);
@@ -164,11 +162,11 @@ TEST_F(CodecActions, IndeoAndDivxActionsDoNothingWithoutTheirCodecOrWindow) {
 TEST_F(CodecActions, DivxSettingsAreRecordedOnTheCodecScaleAndNotSent) {
     ScriptedGraph* graph = OpenWithDecoder();
     const struct {
-        int code;
+        ActionCode code;
         int32_t VideoRunData::*field;
-    } settings[] = {{DIVX_CONTRAST, &VideoRunData::rvidDivxContrast},
-                    {DIVX_BRIGHTNESS, &VideoRunData::rvidDivxBrightness},
-                    {DIVX_SATURATION, &VideoRunData::rvidDivxSaturation}};
+    } settings[] = {{ACT_DIVX_CONTRAST, &VideoRunData::rvidDivxContrast},
+                    {ACT_DIVX_BRIGHTNESS, &VideoRunData::rvidDivxBrightness},
+                    {ACT_DIVX_SATURATION, &VideoRunData::rvidDivxSaturation}};
     for (const auto& s : settings) {
         SCOPED_TRACE(s.code);
         graph->calls.Clear();
@@ -191,27 +189,27 @@ TEST_F(CodecActions, IndioKeyIsCutTo19CharactersAndSentToTheKeyTextInterface) {
     ScriptedGraph* graph = OpenWithDecoder();
     rd().rvidPlayState = PLAY_STATE_PLAYING;
     graph->calls.Clear();
-    Action(INDIO_KEY, reinterpret_cast<LPARAM>("OPEN SESAME"));
+    Action(ACT_INDIO_KEY, reinterpret_cast<LPARAM>("OPEN SESAME"));
     EXPECT_STREQ(rd().rvidIndioKey, "OPEN SESAME");
     ASSERT_EQ(Decoder().keysSet.size(), 1u);
     EXPECT_EQ(Decoder().keysSet[0], "OPEN SESAME");
     EXPECT_EQ(graph->calls.Only({"Run", "Pause", "SetKeyText"}),
               (std::vector<std::string>{"Pause", "SetKeyText", "Run"}));
 
-    Action(INDIO_KEY, reinterpret_cast<LPARAM>("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    Action(ACT_INDIO_KEY, reinterpret_cast<LPARAM>("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
     EXPECT_STREQ(rd().rvidIndioKey, "ABCDEFGHIJKLMNOPQRS");
     EXPECT_EQ(Decoder().keysSet.back(), "ABCDEFGHIJKLMNOPQRS");
 
-    Action(INDIO_KEY, 0);
+    Action(ACT_INDIO_KEY, 0);
     EXPECT_STREQ(rd().rvidIndioKey, "ABCDEFGHIJKLMNOPQRS") << "a missing text changes nothing";
     EXPECT_EQ(Decoder().keysSet.size(), 2u);
 }
 
 TEST_F(CodecActions, IndioKeyIsStoredWithoutKeyTextInterfaceButNotWithoutWindow) {
-    Action(INDIO_KEY, reinterpret_cast<LPARAM>("KEPT"));
+    Action(ACT_INDIO_KEY, reinterpret_cast<LPARAM>("KEPT"));
     EXPECT_STREQ(rd().rvidIndioKey, "KEPT");
     RemoveWindow();
-    Action(INDIO_KEY, reinterpret_cast<LPARAM>("LOST"));
+    Action(ACT_INDIO_KEY, reinterpret_cast<LPARAM>("LOST"));
     EXPECT_STREQ(rd().rvidIndioKey, "KEPT");
 }
 

@@ -12,17 +12,15 @@
 
 #include "VideoObjectFixture.h"
 #include "engine/GraphNotify.h"
+#include "catalog/VideoRoutines.h"
 
 using namespace eventtest;
 using enginetest::ScriptedGraph;
 
 namespace {
 
-enum ActionCode {
-    PLAY_BACKWARD = 4, PLAY_FRAMES = 5, HIDE = 8, SHOW = 9, SET_SIZE = 14, SET_WIDTH = 15,
-    SET_HEIGHT = 16, FULL_SCREEN = 17, NORMAL_SCREEN = 18, CENTER = 19, KEEP_ASPECT = 26,
-    BACK_COLOR = 27, POSTPROCESSING = 29, SET_X = 33, SET_Y = 34, SET_VOLUME = 35,
-};
+using namespace catalog::video;
+
 
 constexpr int16_t UNTOUCHED_ERROR = 77;
 
@@ -63,6 +61,11 @@ private:
             GetClassNameA(box, className, sizeof className);
             // Other windows are activated too, when a box goes.
             if (std::strcmp(className, "#32770") != 0) return CallNextHookEx(nullptr, code, wParam, lParam);
+            // Wine also tells this thread's hook of another program's box becoming active (a test
+            // running beside this one): not this thread's to count or to close.
+            if (GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId()) {
+                return CallNextHookEx(nullptr, code, wParam, lParam);
+            }
             // A box may be activated more than once before it goes.
             for (HWND seenBox : active->boxes) {
                 if (seenBox == box) return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -87,6 +90,17 @@ private:
 
 MessageBoxWatch* MessageBoxWatch::active = nullptr;
 
+// The boxes seen, one a line, for a failure message.
+std::string Describe(const std::vector<MessageBoxWatch::Shown>& shown) {
+    std::string text;
+    for (const MessageBoxWatch::Shown& box : shown) {
+        text += "\"" + box.caption + "\":";
+        for (const std::string& t : box.texts) text += " \"" + t + "\"";
+        text += "\n";
+    }
+    return text;
+}
+
 bool Contains(const std::vector<std::string>& texts, const std::string& text) {
     for (const std::string& t : texts) {
         if (t == text) return true;
@@ -99,7 +113,7 @@ class DisplayActions : public VideoObjectTest {};
 TEST_F(DisplayActions, TheThreeEmptyActionsChangeNothingWhateverTheParameter) {
     OpenScripted();
     std::vector<uint8_t> before(object->record, object->record + object->recordSize);
-    for (int code : {PLAY_BACKWARD, PLAY_FRAMES, POSTPROCESSING}) {
+    for (ActionCode code : {ACT_PLAY_BACKWARD, ACT_PLAY_FRAMES, ACT_POSTPROCESSING_LEVEL}) {
         for (LPARAM parameter : {LPARAM(0), LPARAM(50), LPARAM(-1), LPARAM(0x7FFFFFFF)}) {
             EXPECT_EQ(Action(code, parameter, parameter), 0);
         }
@@ -110,7 +124,7 @@ TEST_F(DisplayActions, TheThreeEmptyActionsChangeNothingWhateverTheParameter) {
 
 struct GeometryCase {
     const char* what;
-    int code;
+    ActionCode code;
     LPARAM param1, param2;
     int32_t x, y, width, height;  // expected afterwards
 };
@@ -118,26 +132,26 @@ struct GeometryCase {
 TEST_F(DisplayActions, SizesAndPositionsStoreTheLow16BitsAsASignedNumber) {
     const int X = OBJECT_X, Y = OBJECT_Y, W = OBJECT_WIDTH, H = OBJECT_HEIGHT;
     const GeometryCase cases[] = {
-        {"both sizes", SET_SIZE, 300, 200, X, Y, 300, 200},
-        {"negative width keeps it", SET_SIZE, -1, 200, X, Y, W, 200},
-        {"negative height keeps it", SET_SIZE, 250, -7, X, Y, 250, H},
-        {"2^16 + 5 in a size", SET_SIZE, 65536 + 5, 65536 + 6, X, Y, 5, 6},
-        {"2^15 is positive, stored negative", SET_SIZE, 32768, 10, X, Y, -32768, 10},
-        {"width without sign test", SET_WIDTH, -1, 0, X, Y, -1, H},
-        {"width 2^16 + 5", SET_WIDTH, 65536 + 5, 0, X, Y, 5, H},
-        {"height", SET_HEIGHT, 90, 0, X, Y, W, 90},
-        {"height 2^15", SET_HEIGHT, 32768, 0, X, Y, W, -32768},
-        {"x", SET_X, 123, 0, 123, Y, W, H},
-        {"x negative", SET_X, -40, 0, -40, Y, W, H},
-        {"x 2^16 + 5", SET_X, 65536 + 5, 0, 5, Y, W, H},
-        {"y 2^15", SET_Y, 32768, 0, X, -32768, W, H},
-        {"a size of 0 is taken", SET_SIZE, 0, 0, X, Y, 0, 0},
-        {"the 32-bit limits in a size", SET_SIZE, INT32_MAX, INT32_MIN, X, Y, -1, H},
-        {"-2^16 is negative, kept", SET_SIZE, -65536, 7, X, Y, W, 7},
-        {"width 0", SET_WIDTH, 0, 0, X, Y, 0, H},
-        {"height at the 32-bit minimum", SET_HEIGHT, INT32_MIN, 0, X, Y, W, 0},
-        {"x 0", SET_X, 0, 0, 0, Y, W, H},
-        {"y at the 32-bit maximum", SET_Y, INT32_MAX, 0, X, -1, W, H},
+        {"both sizes", ACT_SET_SIZE, 300, 200, X, Y, 300, 200},
+        {"negative width keeps it", ACT_SET_SIZE, -1, 200, X, Y, W, 200},
+        {"negative height keeps it", ACT_SET_SIZE, 250, -7, X, Y, 250, H},
+        {"2^16 + 5 in a size", ACT_SET_SIZE, 65536 + 5, 65536 + 6, X, Y, 5, 6},
+        {"2^15 is positive, stored negative", ACT_SET_SIZE, 32768, 10, X, Y, -32768, 10},
+        {"width without sign test", ACT_SET_WIDTH, -1, 0, X, Y, -1, H},
+        {"width 2^16 + 5", ACT_SET_WIDTH, 65536 + 5, 0, X, Y, 5, H},
+        {"height", ACT_SET_HEIGHT, 90, 0, X, Y, W, 90},
+        {"height 2^15", ACT_SET_HEIGHT, 32768, 0, X, Y, W, -32768},
+        {"x", ACT_SET_X, 123, 0, 123, Y, W, H},
+        {"x negative", ACT_SET_X, -40, 0, -40, Y, W, H},
+        {"x 2^16 + 5", ACT_SET_X, 65536 + 5, 0, 5, Y, W, H},
+        {"y 2^15", ACT_SET_Y, 32768, 0, X, -32768, W, H},
+        {"a size of 0 is taken", ACT_SET_SIZE, 0, 0, X, Y, 0, 0},
+        {"the 32-bit limits in a size", ACT_SET_SIZE, INT32_MAX, INT32_MIN, X, Y, -1, H},
+        {"-2^16 is negative, kept", ACT_SET_SIZE, -65536, 7, X, Y, W, 7},
+        {"width 0", ACT_SET_WIDTH, 0, 0, X, Y, 0, H},
+        {"height at the 32-bit minimum", ACT_SET_HEIGHT, INT32_MIN, 0, X, Y, W, 0},
+        {"x 0", ACT_SET_X, 0, 0, 0, Y, W, H},
+        {"y at the 32-bit maximum", ACT_SET_Y, INT32_MAX, 0, X, -1, W, H},
     };
     for (const GeometryCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,7 +168,7 @@ TEST_F(DisplayActions, SizesAndPositionsStoreTheLow16BitsAsASignedNumber) {
         EXPECT_EQ(rd().header.width, c.width);
         EXPECT_EQ(rd().header.height, c.height);
         EXPECT_EQ(rd().rvidLastError, 0);
-        bool position = c.code == SET_X || c.code == SET_Y;
+        bool position = c.code == ACT_SET_X || c.code == ACT_SET_Y;
         // Sizes ask for a display, positions for a redraw.
         EXPECT_EQ(rd().header.redisplayRequest, position ? 0 : 1);
         EXPECT_EQ(Redraws() - redrawsBefore, position ? 1 : 0);
@@ -163,7 +177,7 @@ TEST_F(DisplayActions, SizesAndPositionsStoreTheLow16BitsAsASignedNumber) {
 
 TEST_F(DisplayActions, SizesAndPositionsWithoutWindowOnlySetTheLastError) {
     RemoveWindow();
-    for (int code : {SET_SIZE, SET_WIDTH, SET_HEIGHT, SET_X, SET_Y}) {
+    for (ActionCode code : {ACT_SET_SIZE, ACT_SET_WIDTH, ACT_SET_HEIGHT, ACT_SET_X, ACT_SET_Y}) {
         SCOPED_TRACE(code);
         rd().rvidLastError = UNTOUCHED_ERROR;
         Action(code, 10, 10);
@@ -180,7 +194,7 @@ TEST_F(DisplayActions, ASizeChangeFitsTheVideoToThePlayerWindow) {
     ScriptedGraph* graph = OpenScripted();
     RECT client{};
     GetClientRect(rd().rvidHWnd, &client);
-    Action(SET_WIDTH, 50);
+    Action(ACT_SET_WIDTH, 50);
     EXPECT_EQ(graph->calls.Count("SetWindowPosition"), 1);
     EXPECT_EQ(graph->windowPosition.right, client.right);
     EXPECT_EQ(graph->windowPosition.bottom, client.bottom);
@@ -206,7 +220,7 @@ TEST_F(DisplayActions, CenterVideoPlacesTheObjectInTheMiddleRoundingTowardZero) 
         rd().header.height = c.height;
         rd().rvidLastError = UNTOUCHED_ERROR;
         rd().header.redisplayRequest = 0;
-        Action(CENTER);
+        Action(ACT_CENTER);
         EXPECT_EQ(rd().header.x, c.x);
         EXPECT_EQ(rd().header.y, c.y);
         EXPECT_EQ(rd().rvidLastError, 0);
@@ -217,7 +231,7 @@ TEST_F(DisplayActions, CenterVideoPlacesTheObjectInTheMiddleRoundingTowardZero) 
     EXPECT_EQ(graph->notifyInstance, GRAPHNOTIFY_AFTER_SEEK);
 
     ShowWindow(rd().rvidHWnd, SW_HIDE);
-    Action(CENTER);
+    Action(ACT_CENTER);
     EXPECT_FALSE(WindowShown()) << "a hidden window stays hidden";
 }
 
@@ -225,14 +239,14 @@ TEST_F(DisplayActions, CenterVideoWithoutWindowDoesNothing) {
     RemoveWindow();
     rd().rvidFrameWidth = 641;
     rd().rvidLastError = UNTOUCHED_ERROR;
-    Action(CENTER);
+    Action(ACT_CENTER);
     EXPECT_EQ(rd().header.x, OBJECT_X);
     EXPECT_EQ(rd().rvidLastError, UNTOUCHED_ERROR);
 }
 
 TEST_F(DisplayActions, HideAndShowDriveTheVideoWindowAndThePlayerWindow) {
     ScriptedGraph* graph = OpenScripted();
-    Action(HIDE);
+    Action(ACT_HIDE);
     EXPECT_EQ(graph->visible, OAFALSE);
     EXPECT_FALSE(WindowShown());
     EXPECT_EQ(rd().rvidVisible, 0);
@@ -240,7 +254,7 @@ TEST_F(DisplayActions, HideAndShowDriveTheVideoWindowAndThePlayerWindow) {
     graph->owner = 0;
     graph->calls.Clear();
     rd().header.redisplayRequest = 0;
-    Action(SHOW);
+    Action(ACT_SHOW);
     EXPECT_EQ(graph->visible, OATRUE);
     EXPECT_TRUE(WindowShown());
     EXPECT_EQ(reinterpret_cast<HWND>(graph->owner), rd().rvidHWnd);
@@ -251,12 +265,12 @@ TEST_F(DisplayActions, HideAndShowDriveTheVideoWindowAndThePlayerWindow) {
 }
 
 TEST_F(DisplayActions, HideAndShowWithoutVideoWindowChangeNothing) {
-    Action(HIDE);
+    Action(ACT_HIDE);
     EXPECT_TRUE(WindowShown());
     EXPECT_EQ(rd().rvidVisible, 1);
     ShowWindow(rd().rvidHWnd, SW_HIDE);
     rd().rvidVisible = 0;
-    Action(SHOW);
+    Action(ACT_SHOW);
     EXPECT_FALSE(WindowShown());
     EXPECT_EQ(rd().rvidVisible, 0);
     EXPECT_EQ(rd().header.redisplayRequest, 0);
@@ -265,16 +279,16 @@ TEST_F(DisplayActions, HideAndShowWithoutVideoWindowChangeNothing) {
 TEST_F(DisplayActions, FullScreenWithoutVideoSaysThereIsNoWindow) {
     MessageBoxWatch watch;
     ASSERT_TRUE(watch.Hooked());
-    Action(FULL_SCREEN);
-    ASSERT_EQ(watch.shown.size(), 1u);
+    Action(ACT_FULL_SCREEN);
+    ASSERT_EQ(watch.shown.size(), 1u) << Describe(watch.shown);
     EXPECT_EQ(watch.shown[0].caption, "error");
     EXPECT_TRUE(Contains(watch.shown[0].texts, "There is no window"));
     EXPECT_EQ(watch.shown[0].owner, nullptr);
     EXPECT_EQ(rd().header.redisplayRequest, 0);
 
     RemoveWindow();
-    Action(NORMAL_SCREEN);
-    ASSERT_EQ(watch.shown.size(), 2u);
+    Action(ACT_NORMAL_SCREEN);
+    ASSERT_EQ(watch.shown.size(), 2u) << Describe(watch.shown);
     EXPECT_EQ(watch.shown[1].caption, "error");
     EXPECT_TRUE(Contains(watch.shown[1].texts, "There is no window"));
     EXPECT_EQ(rd().header.redisplayRequest, 1) << "normal video asks for a display even then";
@@ -283,9 +297,9 @@ TEST_F(DisplayActions, FullScreenWithoutVideoSaysThereIsNoWindow) {
 TEST_F(DisplayActions, FullScreenAndBackSwitchTheVideoWindow) {
     ScriptedGraph* graph = OpenScripted();
     MessageBoxWatch watch;
-    Action(FULL_SCREEN);
+    Action(ACT_FULL_SCREEN);
     EXPECT_EQ(graph->fullScreen, OATRUE);
-    Action(NORMAL_SCREEN);
+    Action(ACT_NORMAL_SCREEN);
     EXPECT_EQ(graph->fullScreen, OAFALSE);
     EXPECT_EQ(reinterpret_cast<HWND>(graph->owner), rd().rvidHWnd);
     EXPECT_EQ(rd().header.redisplayRequest, 1);
@@ -294,16 +308,16 @@ TEST_F(DisplayActions, FullScreenAndBackSwitchTheVideoWindow) {
 
 TEST_F(DisplayActions, KeepAspectFlipsEvenWithoutWindow) {
     rd().rvidLastError = UNTOUCHED_ERROR;
-    Action(KEEP_ASPECT);
+    Action(ACT_TOGGLE_KEEP_ASPECT);
     EXPECT_EQ(rd().rvidKeepAspect, 1);
     EXPECT_EQ(rd().rvidLastError, 0);
     EXPECT_EQ(Redraws(), 1);
 
     RemoveWindow();
     rd().rvidLastError = UNTOUCHED_ERROR;
-    Action(KEEP_ASPECT);
+    Action(ACT_TOGGLE_KEEP_ASPECT);
     EXPECT_EQ(rd().rvidKeepAspect, 0);
-    Action(KEEP_ASPECT);
+    Action(ACT_TOGGLE_KEEP_ASPECT);
     EXPECT_EQ(rd().rvidKeepAspect, 1);
     EXPECT_EQ(rd().rvidLastError, UNTOUCHED_ERROR);
     EXPECT_EQ(Redraws(), 1);
@@ -312,7 +326,7 @@ TEST_F(DisplayActions, KeepAspectFlipsEvenWithoutWindow) {
 TEST_F(DisplayActions, BackgroundColourIsStoredAlwaysAndGivenToTheVideoWindow) {
     ScriptedGraph* graph = OpenScripted();
     rd().rvidLastError = UNTOUCHED_ERROR;
-    Action(BACK_COLOR, 0x00336699);
+    Action(ACT_SET_BACK_COLOR, 0x00336699);
     EXPECT_EQ(rd().rvidBackColor, 0x00336699);
     EXPECT_EQ(graph->borderColor, 0x00336699);
     EXPECT_EQ(rd().rvidLastError, 0);
@@ -320,7 +334,7 @@ TEST_F(DisplayActions, BackgroundColourIsStoredAlwaysAndGivenToTheVideoWindow) {
 
     RemoveWindow();
     rd().rvidLastError = UNTOUCHED_ERROR;
-    Action(BACK_COLOR, 0x00FF0000);
+    Action(ACT_SET_BACK_COLOR, 0x00FF0000);
     EXPECT_EQ(rd().rvidBackColor, 0x00FF0000);
     EXPECT_EQ(graph->borderColor, 0x00336699);
     EXPECT_EQ(rd().rvidLastError, UNTOUCHED_ERROR);
@@ -336,18 +350,18 @@ TEST_F(DisplayActions, VolumeIsSentInHundredthsOfADecibel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.volume);
         rd().rvidLastError = UNTOUCHED_ERROR;
-        Action(SET_VOLUME, c.volume);
+        Action(ACT_SET_VOLUME, c.volume);
         EXPECT_EQ(graph->volume, c.audio);
         EXPECT_EQ(rd().rvidVolume, c.volume);
         EXPECT_EQ(rd().rvidLastError, UNTOUCHED_ERROR);
     }
-    Action(SET_VOLUME, 0x7FFFFFFF);
+    Action(ACT_SET_VOLUME, 0x7FFFFFFF);
     EXPECT_EQ(graph->volume, 0x7FFFFFFF) << "a volume past the 32-bit product saturates";
 }
 
 TEST_F(DisplayActions, VolumeWithoutAudioSetsTheLastErrorAndKeepsTheVolume) {
     rd().rvidVolume = 70;
-    Action(SET_VOLUME, 50);
+    Action(ACT_SET_VOLUME, 50);
     EXPECT_EQ(rd().rvidVolume, 70);
     EXPECT_EQ(rd().rvidLastError, -1);
 }

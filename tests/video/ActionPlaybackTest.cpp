@@ -12,16 +12,15 @@
 #include "VideoObjectFixture.h"
 #include "engine/GraphNotify.h"
 #include "engine/Playback.h"
+#include "catalog/VideoRoutines.h"
 
 using namespace eventtest;
 using enginetest::ScriptedGraph;
 
 namespace {
 
-enum ActionCode {
-    PLAY = 0, STOP = 1, PAUSE = 2, RESUME = 3, GOTO_START = 10, GOTO_END = 11, GOTO_FRAME = 12,
-    GOTO_TIME = 13,
-};
+using namespace catalog::video;
+
 
 class PlaybackActions : public VideoObjectTest {
 protected:
@@ -38,21 +37,21 @@ TEST_F(PlaybackActions, PlayPauseResumeAndStopOnARealClip) {
     ASSERT_EQ(OpenClip("video_only_320x240.avi"), S_OK);
     rd().rvidPlayState = PLAY_STATE_CUED;
 
-    Action(PLAY);
+    Action(ACT_PLAY);
     EXPECT_EQ(GraphState(), State_Running);
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PLAYING);
     EXPECT_EQ(rd().rvidPosMark, POS_MARK_MOVING);
     EXPECT_NEAR(rd().rvidFrameRate, 25.0, 1e-3);
 
-    Action(PAUSE);
+    Action(ACT_PAUSE);
     EXPECT_EQ(GraphState(), State_Paused);
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PAUSED);
 
-    Action(RESUME);
+    Action(ACT_RESUME);
     EXPECT_EQ(GraphState(), State_Running);
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PLAYING);
 
-    Action(STOP);
+    Action(ACT_STOP);
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_STOPPED);
     EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_START);
     EXPECT_EQ(GraphState(), State_Paused) << "stopped shows the first frame";
@@ -67,16 +66,16 @@ TEST_F(PlaybackActions, SeeksOnARealClip) {
     rd().pMC->Pause();
     rd().rvidPlayState = PLAY_STATE_PAUSED;
 
-    Action(GOTO_TIME, 1);
+    Action(ACT_GOTO_TIME, 1);
     EXPECT_NEAR(PositionMs(), 1000.0, 1.0);
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PAUSED) << "a seek past the start is not a rewind";
 
-    Action(GOTO_END);
+    Action(ACT_GOTO_END);
     EXPECT_NEAR(PositionMs(), 2000.0, 1.0);
     EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_END);
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PAUSED);
 
-    Action(GOTO_START);
+    Action(ACT_GOTO_START);
     EXPECT_NEAR(PositionMs(), 0.0, 1.0);
     EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_START);
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_CUED);
@@ -88,16 +87,15 @@ TEST_F(PlaybackActions, SeeksOnARealClip) {
 // position from the completion until it is stopped (seeks, pauses and runs leave that answer), so
 // under Wine the time reads the end during the replay.
 TEST_F(PlaybackActions, ARestartAfterTheEndReplaysAndTheTimeFollowsTheGraph) {
-    constexpr int EXPRESSION_TIME = 2;
     struct Restart {
         const char* name;
-        std::vector<std::pair<int, LPARAM>> actions;
+        std::vector<std::pair<ActionCode, LPARAM>> actions;
         bool cuedBeforePlay;
     };
     const Restart restarts[] = {
-        {"goto beginning, play", {{GOTO_START, 0}, {PLAY, 0}}, true},
-        {"stop, goto beginning, play", {{STOP, 0}, {GOTO_START, 0}, {PLAY, 0}}, true},
-        {"goto the middle, play", {{GOTO_TIME, 1}, {PLAY, 0}}, false},
+        {"goto beginning, play", {{ACT_GOTO_START, 0}, {ACT_PLAY, 0}}, true},
+        {"stop, goto beginning, play", {{ACT_STOP, 0}, {ACT_GOTO_START, 0}, {ACT_PLAY, 0}}, true},
+        {"goto the middle, play", {{ACT_GOTO_TIME, 1}, {ACT_PLAY, 0}}, false},
     };
     ASSERT_EQ(OpenClip("video_only_320x240.avi"), S_OK);
     auto reachesTheEnd = [&] {
@@ -111,16 +109,16 @@ TEST_F(PlaybackActions, ARestartAfterTheEndReplaysAndTheTimeFollowsTheGraph) {
 
     for (const Restart& restart : restarts) {
         SCOPED_TRACE(restart.name);
-        Action(GOTO_TIME, 1);
-        Action(PLAY);
+        Action(ACT_GOTO_TIME, 1);
+        Action(ACT_PLAY);
         ASSERT_TRUE(reachesTheEnd());
         EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_STOPPED);
         EXPECT_EQ(GraphState(), State_Running) << "a completed graph keeps running";
 
         for (const auto& [code, parameter] : restart.actions) {
-            if (code == PLAY && restart.cuedBeforePlay) {
+            if (code == ACT_PLAY && restart.cuedBeforePlay) {
                 EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_CUED);
-                EXPECT_EQ(FloatExpression(EXPRESSION_TIME), 0.0f);
+                EXPECT_EQ(FloatExpression(EXP_TIME), 0.0f);
             }
             Action(code, parameter);
         }
@@ -128,7 +126,7 @@ TEST_F(PlaybackActions, ARestartAfterTheEndReplaysAndTheTimeFollowsTheGraph) {
         for (int turn = 0; turn < 10; ++turn) {
             host().Turn();
             Sleep(20);
-            EXPECT_NEAR(FloatExpression(EXPRESSION_TIME), graphSeconds(), 0.05) << "turn " << turn;
+            EXPECT_NEAR(FloatExpression(EXP_TIME), graphSeconds(), 0.05) << "turn " << turn;
         }
         EXPECT_TRUE(reachesTheEnd()) << "the restart streams to the end again";
     }
@@ -138,7 +136,7 @@ TEST_F(PlaybackActions, ARestartAfterTheEndReplaysAndTheTimeFollowsTheGraph) {
 TEST_F(PlaybackActions, GotoEndReachesAnEndThatIsNotWholeSeconds) {
     ScriptedGraph* graph = OpenScripted();
     rd().rvidTotalTime = 2500;
-    Action(GOTO_END);
+    Action(ACT_GOTO_END);
     EXPECT_EQ(graph->currentSeconds, 2.5);
 }
 
@@ -149,12 +147,12 @@ TEST_F(PlaybackActions, TheSeeksMarkTheirPlaceEvenWhenTheGraphRefuses) {
     rd().rvidPosMark = POS_MARK_MOVING;
     rd().rvidTotalTime = 60000;
 
-    Action(GOTO_END);
+    Action(ACT_GOTO_END);
     EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_END);
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PLAYING);
     EXPECT_EQ(graph->notifyInstance, GRAPHNOTIFY_AFTER_SEEK);
 
-    Action(GOTO_START);
+    Action(ACT_GOTO_START);
     EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_START);
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_CUED);
 }
@@ -164,7 +162,7 @@ TEST_F(PlaybackActions, GotoFrameSeeksInFramesAndCuesAtFrameZero) {
     rd().rvidPlayState = PLAY_STATE_PAUSED;
     rd().rvidPosMark = POS_MARK_MOVING;
 
-    Action(GOTO_FRAME, 7);
+    Action(ACT_GOTO_FRAME, 7);
     EXPECT_EQ(graph->currentFrame, 7);
     EXPECT_TRUE(IsEqualGUID(graph->lastSeekFormat, TIME_FORMAT_FRAME));
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PAUSED);
@@ -172,7 +170,7 @@ TEST_F(PlaybackActions, GotoFrameSeeksInFramesAndCuesAtFrameZero) {
     EXPECT_EQ(rd().header.redisplayRequest, 1);
     EXPECT_EQ(graph->notifyInstance, GRAPHNOTIFY_AFTER_SEEK);
 
-    Action(GOTO_FRAME, 0);
+    Action(ACT_GOTO_FRAME, 0);
     EXPECT_EQ(graph->currentFrame, 0);
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_CUED);
     EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_START);
@@ -182,7 +180,7 @@ TEST_F(PlaybackActions, GotoTimeZeroCuesAtTheStart) {
     ScriptedGraph* graph = OpenScripted();
     graph->currentSeconds = 1.5;
     rd().rvidPlayState = PLAY_STATE_PLAYING;
-    Action(GOTO_TIME, 0);
+    Action(ACT_GOTO_TIME, 0);
     EXPECT_EQ(graph->currentSeconds, 0.0);
     EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_CUED);
     EXPECT_EQ(rd().rvidPosMark, POS_MARK_AT_START);
@@ -194,7 +192,7 @@ TEST_F(PlaybackActions, WithoutWindowOrGraphNothingMoves) {
         SCOPED_TRACE(withWindow ? "window, no graph" : "no window");
         rd().rvidPlayState = PLAY_STATE_PAUSED;
         rd().rvidPosMark = POS_MARK_MOVING;
-        for (int code : {PLAY, STOP, PAUSE, RESUME, GOTO_START, GOTO_END, GOTO_FRAME, GOTO_TIME}) {
+        for (ActionCode code : {ACT_PLAY, ACT_STOP, ACT_PAUSE, ACT_RESUME, ACT_GOTO_START, ACT_GOTO_END, ACT_GOTO_FRAME, ACT_GOTO_TIME}) {
             rd().rvidLastError = 77;
             EXPECT_EQ(Action(code, 0), 0);
             EXPECT_EQ(rd().rvidPlayState, PLAY_STATE_PAUSED) << code;
@@ -207,7 +205,7 @@ TEST_F(PlaybackActions, WithoutWindowOrGraphNothingMoves) {
 TEST_F(PlaybackActions, AGraphWithoutItsPlayerWindowIsNotDriven) {
     ScriptedGraph* graph = OpenScripted();
     RemoveWindow();
-    for (int code : {PLAY, STOP, PAUSE, GOTO_START, GOTO_END, GOTO_FRAME, GOTO_TIME}) Action(code, 3);
+    for (ActionCode code : {ACT_PLAY, ACT_STOP, ACT_PAUSE, ACT_GOTO_START, ACT_GOTO_END, ACT_GOTO_FRAME, ACT_GOTO_TIME}) Action(code, 3);
     EXPECT_TRUE(graph->calls.entries.empty());
 }
 
@@ -225,14 +223,14 @@ TEST_F(PlaybackActions, GotoTimeAndFrameTakeTheParameterAsASignedNumber) {
         graph->currentFrame = 7;
         rd().rvidPlayState = PLAY_STATE_PLAYING;
         rd().rvidPosMark = POS_MARK_MOVING;
-        Action(GOTO_TIME, c.param);
+        Action(ACT_GOTO_TIME, c.param);
         EXPECT_EQ(graph->currentSeconds, static_cast<double>(c.param));
         EXPECT_EQ(rd().rvidPlayState, c.cued ? PLAY_STATE_CUED : PLAY_STATE_PLAYING);
         EXPECT_EQ(rd().rvidPosMark, c.cued ? POS_MARK_AT_START : POS_MARK_MOVING);
 
         rd().rvidPlayState = PLAY_STATE_PLAYING;
         rd().rvidPosMark = POS_MARK_MOVING;
-        Action(GOTO_FRAME, c.param);
+        Action(ACT_GOTO_FRAME, c.param);
         EXPECT_EQ(graph->currentFrame, static_cast<LONGLONG>(c.param));
         EXPECT_EQ(rd().rvidPlayState, c.cued ? PLAY_STATE_CUED : PLAY_STATE_PLAYING);
     }

@@ -9,18 +9,16 @@
 
 #include "VideoObjectFixture.h"
 #include "engine/Playback.h"
+#include "catalog/VideoRoutines.h"
 
 using namespace eventtest;
 using enginetest::ScriptedGraph;
 
 namespace {
 
-enum ConditionCode {
-    AT_START = 0, AT_END, USER_CLICK, CURRENT_FRAME, CURRENT_TIME, FILE_OPENED, VISIBLE,
-    IS_INDEO, IS_ALT_LINE, IS_INDIO, IS_DIVX, PAUSED,
-};
+using namespace catalog::video;
 
-enum ClickType : LPARAM { LEFT = 0, MIDDLE = 1, RIGHT = 2, LEFT_DOUBLE = 256, RIGHT_DOUBLE = 258 };
+
 
 constexpr int16_t UNTOUCHED_ERROR = 77;
 
@@ -34,7 +32,7 @@ protected:
 
 struct FieldCase {
     const char* what;
-    int code;
+    ConditionCode code;
     std::function<void(VideoRunData&)> set;
     LRESULT expected;
 };
@@ -42,17 +40,19 @@ struct FieldCase {
 // The plain tests answer from the stored fields, with or without a window, and touch nothing.
 TEST_F(Conditions, PlainTestsAnswerFromTheRecordAloneAndLeaveTheLastErrorAlone) {
     const FieldCase cases[] = {
-        {"start mark while cued", AT_START, [](VideoRunData& r) { r.rvidPosMark = 5; r.rvidPlayState = 3; }, 1},
-        {"start mark after Stop (state 0)", AT_START, [](VideoRunData& r) { r.rvidPosMark = 5; r.rvidPlayState = 0; }, 1},
-        {"moving is not the start", AT_START, [](VideoRunData& r) { r.rvidPosMark = 2; }, 0},
-        {"end mark", AT_END, [](VideoRunData& r) { r.rvidPosMark = 4; }, 1},
-        {"no media is not the end", AT_END, [](VideoRunData& r) { r.rvidPosMark = 3; }, 0},
-        {"shown", VISIBLE, [](VideoRunData& r) { r.rvidVisible = 1; }, 1},
-        {"hidden", VISIBLE, [](VideoRunData& r) { r.rvidVisible = 0; }, 0},
-        {"alternate lines on", IS_ALT_LINE, [](VideoRunData& r) { r.rvidAltLine = 1; }, 1},
-        {"alternate lines off", IS_ALT_LINE, [](VideoRunData& r) { r.rvidAltLine = 0; }, 0},
-        {"paused", PAUSED, [](VideoRunData& r) { r.rvidPlayState = 1; }, 1},
-        {"playing is not paused", PAUSED, [](VideoRunData& r) { r.rvidPlayState = 2; }, 0},
+        {"start mark while cued", CND_START_OF_VIDEO,
+         [](VideoRunData& r) { r.rvidPosMark = POS_MARK_AT_START; r.rvidPlayState = PLAY_STATE_CUED; }, 1},
+        {"start mark after Stop (state 0)", CND_START_OF_VIDEO,
+         [](VideoRunData& r) { r.rvidPosMark = POS_MARK_AT_START; r.rvidPlayState = PLAY_STATE_STOPPED; }, 1},
+        {"moving is not the start", CND_START_OF_VIDEO, [](VideoRunData& r) { r.rvidPosMark = POS_MARK_MOVING; }, 0},
+        {"end mark", CND_END_OF_VIDEO, [](VideoRunData& r) { r.rvidPosMark = POS_MARK_AT_END; }, 1},
+        {"no media is not the end", CND_END_OF_VIDEO, [](VideoRunData& r) { r.rvidPosMark = POS_MARK_NO_MEDIA; }, 0},
+        {"shown", CND_VISIBLE, [](VideoRunData& r) { r.rvidVisible = 1; }, 1},
+        {"hidden", CND_VISIBLE, [](VideoRunData& r) { r.rvidVisible = 0; }, 0},
+        {"alternate lines on", CND_IS_ALT_LINE, [](VideoRunData& r) { r.rvidAltLine = 1; }, 1},
+        {"alternate lines off", CND_IS_ALT_LINE, [](VideoRunData& r) { r.rvidAltLine = 0; }, 0},
+        {"paused", CND_VIDEO_PAUSED, [](VideoRunData& r) { r.rvidPlayState = PLAY_STATE_PAUSED; }, 1},
+        {"playing is not paused", CND_VIDEO_PAUSED, [](VideoRunData& r) { r.rvidPlayState = PLAY_STATE_PLAYING; }, 0},
     };
     for (bool withWindow : {true, false}) {
         if (!withWindow) RemoveWindow();
@@ -67,7 +67,7 @@ TEST_F(Conditions, PlainTestsAnswerFromTheRecordAloneAndLeaveTheLastErrorAlone) 
 }
 
 TEST_F(Conditions, CodecFlagsNeedTheWindowAndAreFalseOnAFreshRecord) {
-    for (int code : {IS_INDEO, IS_INDIO, IS_DIVX}) {
+    for (ConditionCode code : {CND_IS_INDEO, CND_IS_INDIO, CND_IS_DIVX}) {
         SCOPED_TRACE(code);
         rd().rvidLastError = UNTOUCHED_ERROR;
         EXPECT_EQ(Condition(code), 0);
@@ -76,10 +76,10 @@ TEST_F(Conditions, CodecFlagsNeedTheWindowAndAreFalseOnAFreshRecord) {
     rd().rvidIsIndeo = 1;
     rd().rvidIsIndio = 1;
     rd().rvidIsDivx = 1;
-    for (int code : {IS_INDEO, IS_INDIO, IS_DIVX}) EXPECT_EQ(Condition(code), 1) << code;
+    for (ConditionCode code : {CND_IS_INDEO, CND_IS_INDIO, CND_IS_DIVX}) EXPECT_EQ(Condition(code), 1) << code;
 
     RemoveWindow();
-    for (int code : {IS_INDEO, IS_INDIO, IS_DIVX}) {
+    for (ConditionCode code : {CND_IS_INDEO, CND_IS_INDIO, CND_IS_DIVX}) {
         SCOPED_TRACE(code);
         rd().rvidLastError = UNTOUCHED_ERROR;
         EXPECT_EQ(Condition(code), 0);
@@ -91,11 +91,11 @@ TEST_F(Conditions, FileOpenedHoldsOnlyWhileCuedWithAName) {
     std::strcpy(rd().rvidFileName, "clip.avi");
     rd().rvidPlayState = PLAY_STATE_CUED;
     rd().rvidLastError = UNTOUCHED_ERROR;
-    EXPECT_EQ(Condition(FILE_OPENED), 1);
+    EXPECT_EQ(Condition(CND_FILE_OPENED), 1);
     EXPECT_EQ(rd().rvidLastError, UNTOUCHED_ERROR);
 
     rd().rvidFileName[0] = '\0';
-    EXPECT_EQ(Condition(FILE_OPENED), 0);
+    EXPECT_EQ(Condition(CND_FILE_OPENED), 0);
     EXPECT_EQ(rd().rvidLastError, UNTOUCHED_ERROR);
 
     std::strcpy(rd().rvidFileName, "clip.avi");
@@ -103,39 +103,39 @@ TEST_F(Conditions, FileOpenedHoldsOnlyWhileCuedWithAName) {
         SCOPED_TRACE(state);
         rd().rvidPlayState = state;
         rd().rvidLastError = UNTOUCHED_ERROR;
-        EXPECT_EQ(Condition(FILE_OPENED), 0);
+        EXPECT_EQ(Condition(CND_FILE_OPENED), 0);
         EXPECT_EQ(rd().rvidLastError, -1);
     }
 
     rd().rvidPlayState = PLAY_STATE_CUED;
     RemoveWindow();
     rd().rvidLastError = UNTOUCHED_ERROR;
-    EXPECT_EQ(Condition(FILE_OPENED), 0);
+    EXPECT_EQ(Condition(CND_FILE_OPENED), 0);
     EXPECT_EQ(rd().rvidLastError, -1);
 }
 
 TEST_F(Conditions, AClickMakesOnlyTheFirstMatchingEventOfItsLoopTrue) {
-    RecordClick(LEFT);
-    EXPECT_EQ(Condition(USER_CLICK, RIGHT), 0) << "a right-click event does not take a left click";
-    EXPECT_EQ(rd().rvidClickCode, LEFT);
-    EXPECT_EQ(Condition(USER_CLICK, LEFT), 1);
+    RecordClick(CLICK_LEFT);
+    EXPECT_EQ(Condition(CND_USER_CLICK, CLICK_RIGHT), 0) << "a right-click event does not take a left click";
+    EXPECT_EQ(rd().rvidClickCode, CLICK_LEFT);
+    EXPECT_EQ(Condition(CND_USER_CLICK, CLICK_LEFT), 1);
     EXPECT_EQ(rd().rvidClickCode, CLICK_CONSUMED);
-    EXPECT_EQ(Condition(USER_CLICK, LEFT), 0) << "the second event of the same loop";
+    EXPECT_EQ(Condition(CND_USER_CLICK, CLICK_LEFT), 0) << "the second event of the same loop";
 
-    RecordClick(RIGHT_DOUBLE);
-    EXPECT_EQ(Condition(USER_CLICK, RIGHT), 0);
-    EXPECT_EQ(Condition(USER_CLICK, RIGHT_DOUBLE), 1);
+    RecordClick(CLICK_RIGHT_DOUBLE);
+    EXPECT_EQ(Condition(CND_USER_CLICK, CLICK_RIGHT), 0);
+    EXPECT_EQ(Condition(CND_USER_CLICK, CLICK_RIGHT_DOUBLE), 1);
 
-    RecordClick(LEFT_DOUBLE);
+    RecordClick(CLICK_LEFT_DOUBLE);
     host().Turn();
-    EXPECT_EQ(Condition(USER_CLICK, LEFT_DOUBLE), 0) << "a click of an earlier loop";
+    EXPECT_EQ(Condition(CND_USER_CLICK, CLICK_LEFT_DOUBLE), 0) << "a click of an earlier loop";
 }
 
 TEST_F(Conditions, NoClickOrAConsumedOneMatchesNothing) {
     for (int16_t stored : {CLICK_NONE, CLICK_CONSUMED}) {
         rd().rvidClickCode = stored;
         rd().rvidClickLoop = host().runHeader().eventLoopCounter;
-        for (LPARAM type : {LEFT, MIDDLE, RIGHT, LEFT_DOUBLE}) EXPECT_EQ(Condition(USER_CLICK, type), 0);
+        for (LPARAM type : {CLICK_LEFT, CLICK_MIDDLE, CLICK_RIGHT, CLICK_LEFT_DOUBLE}) EXPECT_EQ(Condition(CND_USER_CLICK, type), 0);
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(Conditions, ComparisonsAnswerMinusOneWithoutWindowOrWhileCued) {
     ScriptedGraph* graph = OpenScripted();
     graph->currentFrame = 12;
     rd().rvidPlayState = PLAY_STATE_CUED;
-    for (int code : {CURRENT_FRAME, CURRENT_TIME}) {
+    for (ConditionCode code : {CND_CURRENT_FRAME, CND_CURRENT_TIME}) {
         rd().rvidLastError = UNTOUCHED_ERROR;
         EXPECT_EQ(Condition(code), -1) << code;
         EXPECT_EQ(rd().rvidLastError, -1);
@@ -153,7 +153,7 @@ TEST_F(Conditions, ComparisonsAnswerMinusOneWithoutWindowOrWhileCued) {
 
     rd().rvidPlayState = PLAY_STATE_PAUSED;
     RemoveWindow();
-    for (int code : {CURRENT_FRAME, CURRENT_TIME}) {
+    for (ConditionCode code : {CND_CURRENT_FRAME, CND_CURRENT_TIME}) {
         rd().rvidLastError = UNTOUCHED_ERROR;
         EXPECT_EQ(Condition(code), -1) << code;
         EXPECT_EQ(rd().rvidLastError, -1);
@@ -169,14 +169,14 @@ TEST_F(Conditions, CurrentFrameAndTimeReadTheGraphInFramesAndMilliseconds) {
     rd().rvidTotalTime = 1234;
 
     rd().rvidLastError = UNTOUCHED_ERROR;
-    EXPECT_EQ(Condition(CURRENT_FRAME), 12);
+    EXPECT_EQ(Condition(CND_CURRENT_FRAME), 12);
     EXPECT_EQ(rd().rvidLastError, 0);
     EXPECT_EQ(rd().rvidTotalFrames, 48) << "a read in frames refreshes the length in frames";
     EXPECT_EQ(rd().rvidTotalTime, 1234);
 
     graph->currentSeconds = 0.5129;
     rd().rvidLastError = UNTOUCHED_ERROR;
-    EXPECT_EQ(Condition(CURRENT_TIME), 512) << "milliseconds, truncated";
+    EXPECT_EQ(Condition(CND_CURRENT_TIME), 512) << "milliseconds, truncated";
     EXPECT_EQ(rd().rvidLastError, 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(Conditions, ARefusedFrameFormatGivesMinusOneWithoutALastError) {
     graph->acceptsFrames = false;
     rd().rvidPlayState = PLAY_STATE_PLAYING;
     rd().rvidLastError = UNTOUCHED_ERROR;
-    EXPECT_EQ(Condition(CURRENT_FRAME), -1);
+    EXPECT_EQ(Condition(CND_CURRENT_FRAME), -1);
     EXPECT_EQ(rd().rvidLastError, 0);
 }
 
@@ -195,7 +195,7 @@ TEST_F(Conditions, CurrentTimeOfARealClipAfterASeek) {
     rd().rvidPlayState = PLAY_STATE_PAUSED;
     rd().pMC->Pause();
     ASSERT_EQ(SeekMedia(rd(), TIME_FORMAT_MEDIA_TIME, 1.0), 0);
-    EXPECT_NEAR(Condition(CURRENT_TIME), 1000, 1);
+    EXPECT_NEAR(Condition(CND_CURRENT_TIME), 1000, 1);
     EXPECT_EQ(rd().rvidLastError, 0);
     rd().pMC->Stop();
 }

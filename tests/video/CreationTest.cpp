@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "support/VideoHost.h"
+#include "catalog/VideoRoutines.h"
 
 namespace {
+
+using namespace catalog::video;
 
 using mfx::CallbackKind;
 using videohost::MakeEditData;
@@ -185,7 +188,7 @@ TEST(Creation, AFileNoFilterRendersIsNoFailure) {
     video.host.Turn();
     video.host.Turn();
     EXPECT_EQ(videohost::RaisedConditions(video.host, object->record),
-              (std::vector<LPARAM>{5, 0, 5, 0}));
+              (std::vector<LPARAM>{CND_FILE_OPENED, CND_START_OF_VIDEO, CND_FILE_OPENED, CND_START_OF_VIDEO}));
 }
 
 TEST(Creation, WithoutTheWindowClassItFailsWithLastError8) {

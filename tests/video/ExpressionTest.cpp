@@ -10,6 +10,7 @@
 #include "VideoObjectFixture.h"
 #include "codecs/IndeoControls.h"
 #include "engine/Playback.h"
+#include "catalog/VideoRoutines.h"
 
 using namespace eventtest;
 using enginetest::ScriptedCodecFilter;
@@ -17,17 +18,9 @@ using enginetest::ScriptedGraph;
 
 namespace {
 
-enum ExpressionCode {
-    FRAME = 0, TOTAL_FRAMES, TIME, TOTAL_TIME, X_SIZE, Y_SIZE, LAST_ERROR, INDEO_KEY, INDEO_CONTRAST,
-    INDEO_BRIGHTNESS, INDEO_SATURATION, DIVX_CONTRAST, DIVX_BRIGHTNESS, DIVX_SATURATION, INDIO_KEY,
-    VOLUME, VIDEO_RATE,
-};
+using namespace catalog::video;
 
-constexpr int SET_WIDTH_ACTION = 15;
-constexpr int SET_INDIO_KEY_ACTION = 28;
-constexpr int SET_INDEO_CONTRAST_ACTION = 22;
-constexpr int SET_DIVX_CONTRAST_ACTION = 30;
-constexpr int SET_VOLUME_ACTION = 35;
+
 
 class Expressions : public VideoObjectTest {
 protected:
@@ -46,48 +39,48 @@ TEST_F(Expressions, WithoutWindowThePositionAndLengthsAnswerTheirFixedValues) {
     rd().rvidTotalTime = 2000;
     rd().rvidPlayState = PLAY_STATE_PLAYING;
     RemoveWindow();
-    EXPECT_EQ(Expression(FRAME), -1);
-    EXPECT_EQ(Expression(TOTAL_FRAMES), -1);
-    EXPECT_EQ(FloatExpression(TIME), 0.0f);
-    EXPECT_EQ(Expression(TOTAL_TIME), -1);
+    EXPECT_EQ(Expression(EXP_FRAME), -1);
+    EXPECT_EQ(Expression(EXP_TOTAL_FRAMES), -1);
+    EXPECT_EQ(FloatExpression(EXP_TIME), 0.0f);
+    EXPECT_EQ(Expression(EXP_TOTAL_TIME), -1);
 }
 
 TEST_F(Expressions, IntegerExpressionsOfAFreshRecordWithoutMedia) {
     const struct {
-        int code;
+        ExpressionCode code;
         LRESULT expected;
     } cases[] = {
-        {X_SIZE, OBJECT_WIDTH}, {Y_SIZE, OBJECT_HEIGHT}, {LAST_ERROR, 0}, {INDEO_KEY, 0},
-        {INDEO_CONTRAST, 128}, {INDEO_BRIGHTNESS, 128}, {INDEO_SATURATION, 128}, {DIVX_CONTRAST, 0},
-        {DIVX_BRIGHTNESS, 0}, {DIVX_SATURATION, 0}, {VOLUME, 0}, {TOTAL_FRAMES, 0}, {TOTAL_TIME, 0},
+        {EXP_WIDTH, OBJECT_WIDTH}, {EXP_HEIGHT, OBJECT_HEIGHT}, {EXP_LAST_ERROR, 0}, {EXP_INDEO_KEY, 0},
+        {EXP_INDEO_CONTRAST, 128}, {EXP_INDEO_BRIGHTNESS, 128}, {EXP_INDEO_SATURATION, 128}, {EXP_DIVX_CONTRAST, 0},
+        {EXP_DIVX_BRIGHTNESS, 0}, {EXP_DIVX_SATURATION, 0}, {EXP_VOLUME, 0}, {EXP_TOTAL_FRAMES, 0}, {EXP_TOTAL_TIME, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(Expression(c.code), c.expected);
         EXPECT_EQ(Flags() & (OBJECT_FLAG_FLOAT_ANSWER | OBJECT_FLAG_TEXT_ANSWER), 0);
     }
-    EXPECT_EQ(FloatExpression(VIDEO_RATE), 0.0f);
+    EXPECT_EQ(FloatExpression(EXP_FRAME_RATE), 0.0f);
 }
 
 TEST_F(Expressions, SizesAndTheLastErrorDoNotNeedTheWindow) {
     RemoveWindow();
     rd().header.width = 333;
     rd().header.height = 222;
-    EXPECT_EQ(Expression(X_SIZE), 333);
-    EXPECT_EQ(Expression(Y_SIZE), 222);
+    EXPECT_EQ(Expression(EXP_WIDTH), 333);
+    EXPECT_EQ(Expression(EXP_HEIGHT), 222);
     for (int16_t error : {int16_t(-1), int16_t(8), int16_t(-32768)}) {
         rd().rvidLastError = error;
-        EXPECT_EQ(Expression(LAST_ERROR), LRESULT(error)) << "sign-extended";
+        EXPECT_EQ(Expression(EXP_LAST_ERROR), LRESULT(error)) << "sign-extended";
     }
-    Action(SET_WIDTH_ACTION, 10);
-    EXPECT_EQ(Expression(LAST_ERROR), -1) << "right after a size action that found no window";
+    Action(ACT_SET_WIDTH, 10);
+    EXPECT_EQ(Expression(EXP_LAST_ERROR), -1) << "right after a size action that found no window";
 }
 
 TEST_F(Expressions, LengthsInFramesAndWholeSeconds) {
     rd().rvidTotalFrames = 1499;
     rd().rvidTotalTime = 59999;
-    EXPECT_EQ(Expression(TOTAL_FRAMES), 1499);
-    EXPECT_EQ(Expression(TOTAL_TIME), 59);
+    EXPECT_EQ(Expression(EXP_TOTAL_FRAMES), 1499);
+    EXPECT_EQ(Expression(EXP_TOTAL_TIME), 59);
 }
 
 TEST_F(Expressions, FrameAndTimeReadTheGraph) {
@@ -98,25 +91,25 @@ TEST_F(Expressions, FrameAndTimeReadTheGraph) {
     rd().rvidPlayState = PLAY_STATE_PLAYING;
     rd().rvidLastError = 5;
 
-    EXPECT_EQ(Expression(FRAME), 37);
+    EXPECT_EQ(Expression(EXP_FRAME), 37);
     EXPECT_EQ(rd().rvidTotalFrames, 60) << "refreshed by the read in frames";
-    EXPECT_EQ(FloatExpression(TIME), 1.5f);
+    EXPECT_EQ(FloatExpression(EXP_TIME), 1.5f);
     EXPECT_EQ(rd().rvidLastError, 5) << "no expression changes the last error";
 
     rd().rvidPlayState = PLAY_STATE_CUED;
     graph->calls.Clear();
-    EXPECT_EQ(FloatExpression(TIME), 0.0f);
+    EXPECT_EQ(FloatExpression(EXP_TIME), 0.0f);
     EXPECT_EQ(graph->calls.Count("get_CurrentPosition"), 0);
-    EXPECT_EQ(Expression(FRAME), 37) << "the frame does not look at the play state";
+    EXPECT_EQ(Expression(EXP_FRAME), 37) << "the frame does not look at the play state";
 }
 
 TEST_F(Expressions, FailedPositionReadsGiveMinusOneAndMinusAThousandth) {
     ScriptedGraph* graph = OpenScripted();
     graph->acceptsFrames = false;
     rd().rvidPlayState = PLAY_STATE_PLAYING;
-    EXPECT_EQ(Expression(FRAME), -1);
+    EXPECT_EQ(Expression(EXP_FRAME), -1);
     graph->results["SetTimeFormat"] = E_FAIL;
-    EXPECT_FLOAT_EQ(FloatExpression(TIME), -0.001f);
+    EXPECT_FLOAT_EQ(FloatExpression(EXP_TIME), -0.001f);
 }
 
 TEST_F(Expressions, TimeOfARealClipAfterGotoBeginningIsZero) {
@@ -124,20 +117,20 @@ TEST_F(Expressions, TimeOfARealClipAfterGotoBeginningIsZero) {
     rd().pMC->Pause();
     rd().rvidPlayState = PLAY_STATE_PAUSED;
     ASSERT_EQ(SeekMedia(rd(), TIME_FORMAT_MEDIA_TIME, 1.5), 0);
-    EXPECT_NEAR(FloatExpression(TIME), 1.5f, 0.001f);
-    Action(10);  // "Goto beginning"
-    EXPECT_EQ(FloatExpression(TIME), 0.0f);
+    EXPECT_NEAR(FloatExpression(EXP_TIME), 1.5f, 0.001f);
+    Action(ACT_GOTO_START);
+    EXPECT_EQ(FloatExpression(EXP_TIME), 0.0f);
     rd().pMC->Stop();
 }
 
 TEST_F(Expressions, VideoRateIsTheRateOfTheLastStart) {
     ASSERT_EQ(OpenClip("video_only_320x240.avi"), S_OK);
-    Action(0);  // "Play video"
-    Action(2);  // "Pause video"
-    EXPECT_NEAR(FloatExpression(VIDEO_RATE), 25.0f, 0.01f);
+    Action(ACT_PLAY);
+    Action(ACT_PAUSE);
+    EXPECT_NEAR(FloatExpression(EXP_FRAME_RATE), 25.0f, 0.01f);
     rd().pMC->Stop();
     rd().rvidFrameRate = 29.97;
-    EXPECT_EQ(FloatExpression(VIDEO_RATE), 29.97f) << "single precision of the stored rate";
+    EXPECT_EQ(FloatExpression(EXP_FRAME_RATE), 29.97f) << "single precision of the stored rate";
 }
 
 TEST_F(Expressions, VolumeIsReadBackFromTheAudioInterface) {
@@ -148,24 +141,24 @@ TEST_F(Expressions, VolumeIsReadBackFromTheAudioInterface) {
     } cases[] = {{-950, 90}, {0, 100}, {-10000, 0}, {-5000, 50}, {-1, 99}};
     for (const auto& c : cases) {
         graph->volume = c.audio;
-        EXPECT_EQ(Expression(VOLUME), c.volume) << c.audio;
+        EXPECT_EQ(Expression(EXP_VOLUME), c.volume) << c.audio;
         EXPECT_EQ(rd().rvidVolume, c.volume);
     }
 }
 
 TEST_F(Expressions, AVolumeTheAudioInterfaceRefusesToReadKeepsTheStoredValue) {
     ScriptedGraph* graph = OpenScripted();
-    Action(SET_VOLUME_ACTION, 42);
+    Action(ACT_SET_VOLUME, 42);
     graph->results["get_Volume"] = E_NOTIMPL;
-    EXPECT_EQ(Expression(VOLUME), 42);
+    EXPECT_EQ(Expression(EXP_VOLUME), 42);
 }
 
 // Wine renders sound into its null device here: the volume goes to the real renderer and back.
 TEST_F(Expressions, VolumeSetAndReadOnARealClip) {
     ASSERT_EQ(OpenClip("audio_only_1s.wav"), S_OK);
     ASSERT_NE(rd().pBA, nullptr);
-    Action(SET_VOLUME_ACTION, 30);
-    EXPECT_EQ(Expression(VOLUME), 30);
+    Action(ACT_SET_VOLUME, 30);
+    EXPECT_EQ(Expression(EXP_VOLUME), 30);
 }
 
 TEST_F(Expressions, IndeoValuesAreRefreshedFromTheDecoderOnTheUserScale) {
@@ -178,19 +171,19 @@ TEST_F(Expressions, IndeoValuesAreRefreshedFromTheDecoderOnTheUserScale) {
     decoder->frameReadWords[INDEO_FRAME_CONTRAST] = 72;
     decoder->sequenceReadWords[INDEO_SEQUENCE_KEY] = 6160;
 
-    EXPECT_EQ(Expression(INDEO_CONTRAST), 200);
-    EXPECT_EQ(Expression(INDEO_BRIGHTNESS), 138);
-    EXPECT_EQ(Expression(INDEO_SATURATION), 128);
-    EXPECT_EQ(Expression(INDEO_KEY), 6160);
+    EXPECT_EQ(Expression(EXP_INDEO_CONTRAST), 200);
+    EXPECT_EQ(Expression(EXP_INDEO_BRIGHTNESS), 138);
+    EXPECT_EQ(Expression(EXP_INDEO_SATURATION), 128);
+    EXPECT_EQ(Expression(EXP_INDEO_KEY), 6160);
     EXPECT_EQ(rd().rvidIndeoContrast, 72);
 }
 
 TEST_F(Expressions, AnIndeoDecoderThatRefusesTheReadLeavesTheStoredValues) {
     ScriptedCodecFilter* decoder = Decoder(true, false, false);
     OpenScripted();
-    Action(SET_INDEO_CONTRAST_ACTION, 200);
+    Action(ACT_INDEO_CONTRAST, 200);
     decoder->results["ReadFrameOptions"] = E_FAIL;
-    EXPECT_EQ(Expression(INDEO_CONTRAST), 200);
+    EXPECT_EQ(Expression(EXP_INDEO_CONTRAST), 200);
 }
 
 TEST_F(Expressions, DivxValuesComeFromTheDecoderNotFromTheLastAction) {
@@ -199,17 +192,17 @@ TEST_F(Expressions, DivxValuesComeFromTheDecoderNotFromTheLastAction) {
     decoder->divxValues[3] = 0;    // contrast
     decoder->divxValues[4] = -20;  // saturation
     OpenScripted();
-    Action(SET_DIVX_CONTRAST_ACTION, 200);
+    Action(ACT_DIVX_CONTRAST, 200);
     EXPECT_EQ(rd().rvidDivxContrast, 72);
-    EXPECT_EQ(Expression(DIVX_CONTRAST), 128);
-    EXPECT_EQ(Expression(DIVX_BRIGHTNESS), 138);
-    EXPECT_EQ(Expression(DIVX_SATURATION), 108);
+    EXPECT_EQ(Expression(EXP_DIVX_CONTRAST), 128);
+    EXPECT_EQ(Expression(EXP_DIVX_BRIGHTNESS), 138);
+    EXPECT_EQ(Expression(EXP_DIVX_SATURATION), 108);
 }
 
 TEST_F(Expressions, KeyTextIsATextAnswerInsideTheRecord) {
-    Action(SET_INDIO_KEY_ACTION, reinterpret_cast<LPARAM>("STORED KEY"));
+    Action(ACT_INDIO_KEY, reinterpret_cast<LPARAM>("STORED KEY"));
     rd().header.flags = 0;
-    LRESULT answer = Expression(INDIO_KEY);
+    LRESULT answer = Expression(EXP_INDIO_KEY);
     EXPECT_EQ(answer, reinterpret_cast<LRESULT>(rd().rvidIndioKey));
     EXPECT_EQ(Flags() & OBJECT_FLAG_TEXT_ANSWER, OBJECT_FLAG_TEXT_ANSWER);
     EXPECT_EQ(Flags() & OBJECT_FLAG_FLOAT_ANSWER, 0);
@@ -220,9 +213,9 @@ TEST_F(Expressions, KeyTextIsReadFromTheKeyTextInterface) {
     ScriptedCodecFilter* decoder = Decoder(false, true, false);
     OpenScripted();
     decoder->keyToReport = "FROM DECODER";
-    EXPECT_STREQ(reinterpret_cast<const char*>(Expression(INDIO_KEY)), "FROM DECODER");
+    EXPECT_STREQ(reinterpret_cast<const char*>(Expression(EXP_INDIO_KEY)), "FROM DECODER");
     decoder->keyToReport.reset();
-    EXPECT_STREQ(reinterpret_cast<const char*>(Expression(INDIO_KEY)), INDIO_KEY_PLACEHOLDER)
+    EXPECT_STREQ(reinterpret_cast<const char*>(Expression(EXP_INDIO_KEY)), INDIO_KEY_PLACEHOLDER)
         << "an interface that writes nothing leaves the placeholder";
 }
 
@@ -241,11 +234,11 @@ TEST_F(Expressions, DecoderValuesAtThe32BitLimitsWrapOntoTheUserScale) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.decoder);
         decoder->divxValues[2] = decoder->divxValues[3] = decoder->divxValues[4] = c.decoder;
-        EXPECT_EQ(Expression(DIVX_BRIGHTNESS), c.user);
-        EXPECT_EQ(Expression(DIVX_CONTRAST), c.user);
-        EXPECT_EQ(Expression(DIVX_SATURATION), c.user);
+        EXPECT_EQ(Expression(EXP_DIVX_BRIGHTNESS), c.user);
+        EXPECT_EQ(Expression(EXP_DIVX_CONTRAST), c.user);
+        EXPECT_EQ(Expression(EXP_DIVX_SATURATION), c.user);
         decoder->frameReadWords[INDEO_FRAME_CONTRAST] = static_cast<uint32_t>(c.decoder);
-        EXPECT_EQ(Expression(INDEO_CONTRAST), c.user);
+        EXPECT_EQ(Expression(EXP_INDEO_CONTRAST), c.user);
     }
 }
 

@@ -11,8 +11,11 @@
 #include "runtime/PathStatus.h"
 #include "support/MediaDialogDriver.h"
 #include "support/VideoHost.h"
+#include "catalog/VideoRoutines.h"
 
 namespace {
+
+using namespace catalog::video;
 
 using mfx::CallbackKind;
 using videohost::MakeEditData;
@@ -20,13 +23,11 @@ using videohost::MediaDialogDriver;
 using videohost::RecordOf;
 using videohost::VideoHost;
 
-constexpr int ACTION_NEW_FILE = 6;
-constexpr int ACTION_NEW_FILE_FROM_SELECTOR = 7;
 
 const std::string VIDEO = mfxtest::MediaPath("video_only_320x240.avi");
 
 LRESULT NewFile(VideoHost& video, mfx::Instance* object, const std::string& name) {
-    return video.host.CallAction(*object, ACTION_NEW_FILE, reinterpret_cast<LPARAM>(name.c_str()));
+    return video.host.CallAction(*object, ACT_NEW_FILE, reinterpret_cast<LPARAM>(name.c_str()));
 }
 
 struct Counts {
@@ -99,7 +100,7 @@ TEST(NewFile, GuardsEndTheActionBeforeTheHostIsPaused) {
     EXPECT_EQ(object->header().redisplayRequest, 1);
     EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);  // not paused
     EXPECT_EQ(video.host.calls.size(), 0u);
-    EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE, 0), 0);  // no text at all
+    EXPECT_EQ(video.host.CallAction(*object, ACT_NEW_FILE, 0), 0);  // no text at all
     EXPECT_EQ(r.rvidLastError, 8);
 }
 
@@ -112,7 +113,7 @@ TEST(NewFile, WithoutPlayerWindowBothActionsEndAtOnce) {
     noClass.host.calls.clear();
     EXPECT_EQ(NewFile(noClass, windowless, VIDEO), 0);
     EXPECT_EQ(w.rvidLastError, 8);
-    EXPECT_EQ(noClass.host.CallAction(*windowless, ACTION_NEW_FILE_FROM_SELECTOR), 0);
+    EXPECT_EQ(noClass.host.CallAction(*windowless, ACT_NEW_FILE_FROM_SELECTOR), 0);
     EXPECT_EQ(w.rvidLastError, -1);
     EXPECT_EQ(windowless->header().redisplayRequest, 1);
     EXPECT_EQ(noClass.host.calls.size(), 0u);
@@ -318,7 +319,7 @@ TEST(NewFileFromSelector, CancelledTheCurrentVideoRunsAgainFromItsStart) {
         UseSmallCurrentDrive();
         {
             MediaDialogDriver driver;
-            EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE_FROM_SELECTOR), 0);
+            EXPECT_EQ(video.host.CallAction(*object, ACT_NEW_FILE_FROM_SELECTOR), 0);
             driver.Wait();
             EXPECT_TRUE(driver.found());
             EXPECT_FALSE(driver.forcedClosed());
@@ -342,7 +343,7 @@ TEST(NewFileFromSelector, ConfirmedOpensTheChosenFile) {
     UseSmallCurrentDrive();
     {
         MediaDialogDriver driver(other);
-        EXPECT_EQ(video.host.CallAction(*object, ACTION_NEW_FILE_FROM_SELECTOR), 0);
+        EXPECT_EQ(video.host.CallAction(*object, ACT_NEW_FILE_FROM_SELECTOR), 0);
         driver.Wait();
         EXPECT_TRUE(driver.found());
         EXPECT_FALSE(driver.forcedClosed());
@@ -408,9 +409,15 @@ TEST(OpenOrder, ThePartsThatEndCreationEarlyFailANewFile) {
         const char* name;
         uint16_t options;
         std::function<void(enginetest::ScriptedGraph&)> script;
+        int32_t totalTimeByCreation;  // how far each open went: its lengths read or not
+        int32_t totalTimeByNewFile;
     } cases[] = {
-        {"no filter renders the file", 0, [](enginetest::ScriptedGraph& g) { g.results["RenderFile"] = VFW_E_CANNOT_RENDER; }},
-        {"frame mode refused", VOPT_FRAME_MODE, [](enginetest::ScriptedGraph& g) { g.acceptsFrames = false; }},
+        // Creation stops before the lengths; a new file reads them from nothing and fails later.
+        {"no filter renders the file", 0,
+         [](enginetest::ScriptedGraph& g) { g.results["RenderFile"] = VFW_E_CANNOT_RENDER; }, 0, -1},
+        // Creation sets the format, ignores the refusal and reads the lengths; a new file stops.
+        {"frame mode refused", VOPT_FRAME_MODE, [](enginetest::ScriptedGraph& g) { g.acceptsFrames = false; },
+         2000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -431,6 +438,8 @@ TEST(OpenOrder, ThePartsThatEndCreationEarlyFailANewFile) {
             }
             EXPECT_EQ(answer, 0);
             EXPECT_EQ(RecordOf(object).rvidLastError, byCreation ? 0 : -1);
+            EXPECT_EQ(RecordOf(object).rvidTotalTime,
+                      byCreation ? c.totalTimeByCreation : c.totalTimeByNewFile);
             EXPECT_EQ(RecordOf(object).pGB, static_cast<IGraphBuilder*>(graph));
             if (!byCreation) {
                 EXPECT_EQ(graph->calls.Count("Run"), 0);  // the new graph is left unplayed
@@ -438,6 +447,33 @@ TEST(OpenOrder, ThePartsThatEndCreationEarlyFailANewFile) {
             video.host.DestroyObject(object);
             EXPECT_TRUE(enginetest::ReleaseLastReference(graph, "graph"));
         }
+    }
+}
+
+// Both actions show the player window when the object is visible, "New file from selector" before
+// the start and whatever follows, "New file %0" only once the start has worked: a file no filter
+// renders fails the start and tells them apart.
+TEST(OpenOrder, TheSelectorShowsThePlayerBeforeTheStartNewFileOnlyAfterIt) {
+    const std::string unrenderable = mfxtest::MediaPath("not_media.avi");
+    for (bool bySelector : {false, true}) {
+        SCOPED_TRACE(bySelector ? "from selector" : "new file");
+        VideoHost video;
+        auto* object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, VIDEO), 0, 0);
+        VideoRunData& r = RecordOf(object);
+        ASSERT_EQ(r.rvidVisible, 1);
+        ShowWindow(r.rvidHWnd, SW_HIDE);
+        if (bySelector) {
+            UseSmallCurrentDrive();
+            MediaDialogDriver driver(unrenderable);
+            EXPECT_EQ(video.host.CallAction(*object, ACT_NEW_FILE_FROM_SELECTOR), 0);
+            driver.Wait();
+            EXPECT_TRUE(driver.found());
+        } else {
+            EXPECT_EQ(NewFile(video, object, unrenderable), 0);
+        }
+        EXPECT_EQ(r.rvidLastError, -1);
+        EXPECT_EQ(r.pMC, nullptr);
+        EXPECT_EQ(videohost::IsShown(r.rvidHWnd), bySelector);
     }
 }
 

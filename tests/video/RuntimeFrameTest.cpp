@@ -3,8 +3,11 @@
 
 #include "runtime/RunObjectFrame.h"
 #include "support/VideoHost.h"
+#include "catalog/VideoRoutines.h"
 
 namespace {
+
+using namespace catalog::video;
 
 using videohost::MakeEditData;
 using videohost::RaisedConditions;
@@ -101,14 +104,14 @@ TEST(HandleRunObject, RaisesTheStateConditionsInTheirOrder) {
         int32_t posMark;
         std::vector<LPARAM> raised;
     } cases[] = {
-        {PLAY_STATE_PAUSED, POS_MARK_MOVING, {11}},
-        {PLAY_STATE_CUED, POS_MARK_AT_START, {5, 0}},
-        {PLAY_STATE_CUED, POS_MARK_AT_END, {5, 1}},
-        {PLAY_STATE_STOPPED, POS_MARK_AT_END, {1}},
-        {PLAY_STATE_PAUSED, POS_MARK_AT_END, {11, 1}},
+        {PLAY_STATE_PAUSED, POS_MARK_MOVING, {CND_VIDEO_PAUSED}},
+        {PLAY_STATE_CUED, POS_MARK_AT_START, {CND_FILE_OPENED, CND_START_OF_VIDEO}},
+        {PLAY_STATE_CUED, POS_MARK_AT_END, {CND_FILE_OPENED, CND_END_OF_VIDEO}},
+        {PLAY_STATE_STOPPED, POS_MARK_AT_END, {CND_END_OF_VIDEO}},
+        {PLAY_STATE_PAUSED, POS_MARK_AT_END, {CND_VIDEO_PAUSED, CND_END_OF_VIDEO}},
         {PLAY_STATE_STOPPED, POS_MARK_AT_START, {}},
         {PLAY_STATE_PLAYING, POS_MARK_MOVING, {}},
-        {PLAY_STATE_CUED, POS_MARK_NO_MEDIA, {5}},
+        {PLAY_STATE_CUED, POS_MARK_NO_MEDIA, {CND_FILE_OPENED}},
     };
     VideoHost video;
     auto* object = video.Create(MakeEditData(10, 10, 0), 0, 0);
@@ -129,7 +132,7 @@ TEST(HandleRunObject, EachTestSeesWhatTheEventsOfAnEarlierRaiseChanged) {
     VideoRunData& r = RecordOf(object);
     // The author's event on "video paused?" resumes from the start: cued at the start.
     video.host.onEvent = [&](mfx::Instance&, int code) {
-        if (code == 11) {
+        if (code == CND_VIDEO_PAUSED) {
             r.rvidPlayState = PLAY_STATE_CUED;
             r.rvidPosMark = POS_MARK_AT_START;
         }
@@ -138,7 +141,7 @@ TEST(HandleRunObject, EachTestSeesWhatTheEventsOfAnEarlierRaiseChanged) {
     r.rvidPosMark = POS_MARK_MOVING;
     video.host.calls.clear();
     video.library->handleRunObject(object->record);
-    EXPECT_EQ(RaisedConditions(video.host, object->record), (std::vector<LPARAM>{11, 5, 0}));
+    EXPECT_EQ(RaisedConditions(video.host, object->record), (std::vector<LPARAM>{CND_VIDEO_PAUSED, CND_FILE_OPENED, CND_START_OF_VIDEO}));
 }
 
 TEST(HandleRunObject, AsksForADisplayWhileTheRequestStands) {

@@ -4,8 +4,11 @@
 
 #include "engine/Playback.h"
 #include "support/VideoHost.h"
+#include "catalog/VideoRoutines.h"
 
 namespace {
+
+using namespace catalog::video;
 
 using mfx::CallbackKind;
 using videohost::MakeEditData;
@@ -43,7 +46,7 @@ TEST(GraphEvents, AClipPlayedToItsEndRaisesEndOfVideoInEveryTurnUntilMoved) {
 
     video.host.calls.clear();
     for (int i = 0; i < 5; ++i) video.host.Turn();
-    EXPECT_EQ(CountRaised(video.host, object->record, 1), 5);
+    EXPECT_EQ(CountRaised(video.host, object->record, CND_END_OF_VIDEO), 5);
 
     // A stop changes nothing now (the end already set the state to stopped); moving it does.
     StopMedia(r);
@@ -52,7 +55,7 @@ TEST(GraphEvents, AClipPlayedToItsEndRaisesEndOfVideoInEveryTurnUntilMoved) {
     EXPECT_EQ(r.rvidPosMark, POS_MARK_AT_START);
     video.host.calls.clear();
     for (int i = 0; i < 5; ++i) video.host.Turn();
-    EXPECT_EQ(CountRaised(video.host, object->record, 1), 0);
+    EXPECT_EQ(CountRaised(video.host, object->record, CND_END_OF_VIDEO), 0);
 }
 
 TEST(GraphEvents, AStoppedClipNeverReachesItsEnd) {
@@ -65,7 +68,7 @@ TEST(GraphEvents, AStoppedClipNeverReachesItsEnd) {
     // Longer than the whole clip: a stopped graph sends no completion.
     TurnUntil(video, [] { return false; }, 3000);
     EXPECT_NE(r.rvidPosMark, POS_MARK_AT_END);
-    EXPECT_EQ(CountRaised(video.host, object->record, 1), 0);
+    EXPECT_EQ(CountRaised(video.host, object->record, CND_END_OF_VIDEO), 0);
 }
 
 TEST(PlayerWindowPaint, RefreshesOnlyAShownVideo) {
@@ -99,7 +102,7 @@ TEST(MouseHook, RecordsButtonPressesAndRaisesTheClickAtOnce) {
     VideoRunData& r = RecordOf(object);
     int clickCode = -1;
     video.host.onEvent = [&](mfx::Instance&, int code) {
-        if (code == 2) clickCode = r.rvidClickCode;  // recorded before the events run
+        if (code == CND_USER_CLICK) clickCode = r.rvidClickCode;  // recorded before the events run
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "message 0x" << std::hex << c.message);
@@ -111,7 +114,7 @@ TEST(MouseHook, RecordsButtonPressesAndRaisesTheClickAtOnce) {
         SendMessageA(r.rvidHWnd, c.message, 0, MAKELPARAM(5, 5));
         EXPECT_EQ(r.rvidClickCode, c.clickType);
         if (c.clickType != CLICK_NONE) {
-            EXPECT_EQ(RaisedConditions(video.host, object->record), std::vector<LPARAM>{2});
+            EXPECT_EQ(RaisedConditions(video.host, object->record), std::vector<LPARAM>{CND_USER_CLICK});
             EXPECT_EQ(clickCode, c.clickType);
             EXPECT_EQ(r.rvidClickLoop, 77);
         } else {

@@ -2,6 +2,7 @@
 // the routine tables, and the size of an instance record.
 #include <windows.h>
 
+#include "ExtensionInfo.h"
 #include "HostRecords.h"
 #include "RoutineTables.h"
 #include "records/VideoEditData.h"
@@ -14,20 +15,13 @@ constexpr uint32_t VIDEO_OBJECT_FLAGS = 0x0315;
 constexpr uint8_t VIDEO_PRIORITY = 100;
 constexpr int16_t VIDEO_PREFERENCES = 0x01C3;
 constexpr int16_t VIDEO_VERSION = 1;
+constexpr DWORD VIDEO_HOST_BUILD = 243;
 
 }  // namespace
 
 extern "C" {
 
-DWORD MFX_CALL GetInfos(int which) {
-    switch (which) {
-        case 0: return 0x300;  // interface version
-        case 2: return 0x100;
-        case 6: return 2;
-        case 7: return 243;    // build
-        default: return 0;
-    }
-}
+DWORD MFX_CALL GetInfos(int which) { return ExtensionInfo(which, VIDEO_HOST_BUILD); }
 
 LRESULT MFX_CALL GetRunObjectInfos(HostEnvironment*, RunObjectInfo* info) {
     info->conditions = ConditionRoutines.slots;

@@ -6,12 +6,12 @@
 
 #include "TestPaths.h"
 #include "records/VideoEditData.h"
+#include "catalog/VideoRoutines.h"
 
 namespace eventtest {
 
 namespace {
 
-constexpr int ACTION_NEW_FILE = 6;
 
 }  // namespace
 
@@ -48,17 +48,17 @@ void VideoObjectTest::TearDown() {
     if (comReady) CoUninitialize();
 }
 
-LRESULT VideoObjectTest::Condition(int code, LPARAM param1, LPARAM param2) {
+LRESULT VideoObjectTest::Condition(catalog::video::Condition code, LPARAM param1, LPARAM param2) {
     return runtime->CallCondition(*object, code, param1, param2);
 }
 
-LRESULT VideoObjectTest::Action(int code, LPARAM param1, LPARAM param2) {
+LRESULT VideoObjectTest::Action(catalog::video::Action code, LPARAM param1, LPARAM param2) {
     return runtime->CallAction(*object, code, param1, param2);
 }
 
-LRESULT VideoObjectTest::Expression(int code) { return runtime->CallExpression(*object, code, 0); }
+LRESULT VideoObjectTest::Expression(catalog::video::Expression code) { return runtime->CallExpression(*object, code, 0); }
 
-float VideoObjectTest::FloatExpression(int code) {
+float VideoObjectTest::FloatExpression(catalog::video::Expression code) {
     rd().header.flags = 0;
     uint32_t bits = static_cast<uint32_t>(Expression(code));
     EXPECT_EQ(rd().header.flags & OBJECT_FLAG_FLOAT_ANSWER, OBJECT_FLAG_FLOAT_ANSWER)
@@ -90,7 +90,7 @@ enginetest::ScriptedCodecFilter* VideoObjectTest::AddCodec() {
 // Media is opened as an author's event opens it, with "New file %0": the library builds, detects,
 // measures and places the graph itself.
 bool VideoObjectTest::NewFile(const std::string& path) {
-    Action(ACTION_NEW_FILE, reinterpret_cast<LPARAM>(path.c_str()));
+    Action(catalog::video::ACT_NEW_FILE, reinterpret_cast<LPARAM>(path.c_str()));
     bool opened = rd().rvidLastError == 0 && rd().pGB != nullptr;
     runtime->calls.clear();
     rd().header.redisplayRequest = 0;

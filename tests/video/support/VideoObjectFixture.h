@@ -12,7 +12,7 @@
 //   TEST_F(Actions, X) {
 //       ScriptedGraph* graph = OpenScripted();     // or OpenClip("video_only_320x240.avi"),
 //                                                  // or AddCodec() first for a decoder filter
-//       Action(14, 300, 200);
+//       Action(ACT_SET_SIZE, 300, 200);            // the codes of catalog/VideoRoutines.h
 //       EXPECT_EQ(rd().header.width, 300);
 //   }                                              // TearDown releases the graph and checks its refs
 #pragma once
@@ -26,11 +26,18 @@
 #include <string>
 
 #include "HostRuntime.h"
+#include "catalog/VideoRoutines.h"
 #include "ScriptedCodecFilter.h"
 #include "ScriptedGraph.h"
 #include "records/VideoRunData.h"
 
 namespace eventtest {
+
+// The routine codes by kind, for tables of cases (inside a test the fixture's Action, Condition and
+// Expression name its calls).
+using ActionCode = catalog::video::Action;
+using ConditionCode = catalog::video::Condition;
+using ExpressionCode = catalog::video::Expression;
 
 constexpr int OBJECT_X = 40;
 constexpr int OBJECT_Y = 30;
@@ -45,11 +52,11 @@ protected:
     VideoRunData& rd() { return object->as<VideoRunData>(); }
     mfx::HostRuntime& host() { return *runtime; }
 
-    LRESULT Condition(int code, LPARAM param1 = 0, LPARAM param2 = 0);
-    LRESULT Action(int code, LPARAM param1 = 0, LPARAM param2 = 0);
-    LRESULT Expression(int code);
+    LRESULT Condition(catalog::video::Condition code, LPARAM param1 = 0, LPARAM param2 = 0);
+    LRESULT Action(catalog::video::Action code, LPARAM param1 = 0, LPARAM param2 = 0);
+    LRESULT Expression(catalog::video::Expression code);
     // An expression that must answer a float: its flag is checked and the bits are read back.
-    float FloatExpression(int code);
+    float FloatExpression(catalog::video::Expression code);
 
     // The record loses its player window for the rest of the test (given back before destruction).
     void RemoveWindow();

@@ -1,4 +1,4 @@
-#include "ImageBank.h"
+#include "BankPictures.h"
 
 #include <map>
 #include <utility>

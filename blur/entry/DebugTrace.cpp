@@ -1,4 +1,4 @@
-// The application and frame brackets, told to the debugger output.
+// The application and frame brackets, told to the debugger output (the blur's diagnostics).
 #include <windows.h>
 
 #include "HostRecords.h"
