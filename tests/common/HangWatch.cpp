@@ -67,7 +67,8 @@ void FlushWithin(DWORD ms) {
 
 unsigned deadlineSeconds = DEFAULT_DEADLINE_SECONDS;
 
-DWORD WINAPI Watch(void*) {
+DWORD WINAPI Watch(void* started) {
+    SetEvent(static_cast<HANDLE>(started));
     const DWORD limitMs = deadlineSeconds * 1000;
     Watched& s = State();
     for (;;) {
@@ -101,12 +102,19 @@ unsigned TestDeadlineSeconds(int argc, char** argv) {
 }
 
 void StartHangWatch(unsigned seconds) {
-    static bool started = false;
-    if (started) return;
-    started = true;
+    static bool once = false;
+    if (once) return;
+    once = true;
     deadlineSeconds = seconds;
     testing::UnitTest::GetInstance()->listeners().Append(new Listener);
-    if (HANDLE thread = CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr)) CloseHandle(thread);
+    // Wine crashes a process that ends itself while one of its threads is still starting
+    // (tests/platform/TerminateWhileAThreadStarts.c), and a program that only lists its tests ends
+    // at once: the program goes on once the watch runs.
+    HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (HANDLE thread = CreateThread(nullptr, 0, Watch, started, 0, nullptr)) {
+        WaitForSingleObject(started, 10000);
+        CloseHandle(thread);
+    }
 }
 
 }  // namespace mfxtest
