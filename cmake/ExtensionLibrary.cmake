@@ -19,13 +19,15 @@ endfunction()
 
 # add_wine_test(NAME SOURCES ... LIBRARIES ... [TIMEOUT seconds] [FOLDER dir PREFIX prefix]): a
 # GoogleTest program run under Wine by ctest, each of its tests ended after TIMEOUT (300 s unless
-# given). With FOLDER the program is built there instead of beside every other (so that it loads the
+# given). The program's own watch ends a test 30 s sooner, after printing where every thread of it
+# waits. With FOLDER the program is built there instead of beside every other (so that it loads the
 # DLLs of that folder) and its tests are named after PREFIX.
 function(add_wine_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT;FOLDER;PREFIX" "SOURCES;LIBRARIES;DEPENDS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  math(EXPR deadline "${ARG_TIMEOUT} - 30")
   set(folder "${CMAKE_BINARY_DIR}/bin")
   if(ARG_FOLDER)
     set(folder "${ARG_FOLDER}")
@@ -41,6 +43,7 @@ function(add_wine_test name)
   # ctest names a case as the program does (its name generator), not by a dump of its parameter.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        TEST_PREFIX "${ARG_PREFIX}" WORKING_DIRECTORY "${folder}"
+                       EXTRA_ARGS --mfx_test_deadline_seconds=${deadline}
                        PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   set_target_properties(${name} PROPERTIES WINE_TEST_TIMEOUT ${ARG_TIMEOUT})
 endfunction()
@@ -74,7 +77,9 @@ function(add_wine_test_variant name)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
+  math(EXPR deadline "${timeout} - 30")
   gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        TEST_PREFIX "${ARG_PREFIX}" WORKING_DIRECTORY "${folder}"
+                       EXTRA_ARGS --mfx_test_deadline_seconds=${deadline}
                        PROPERTIES ${properties})
 endfunction()

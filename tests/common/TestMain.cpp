@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "HangWatch.h"
+
 namespace {
 
 // A crash ends the program at once with what and where: left to the system, Wine starts its debugger,
@@ -28,6 +30,8 @@ bool RunningUnderWine() {
 int main(int argc, char** argv) {
     SetUnhandledExceptionFilter(ReportCrash);
     testing::InitGoogleTest(&argc, argv);
+    // GoogleTest leaves the flags it does not know in place.
+    mfxtest::StartHangWatch(mfxtest::TestDeadlineSeconds(argc, argv));
     int result = RUN_ALL_TESTS();
     std::fflush(stdout);
     std::fflush(stderr);

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "TestPaths.h"
+#include "ThreadStacks.h"
 
 namespace mfxtest {
 
@@ -79,6 +81,9 @@ ProcessResult RunMfxrun(const std::vector<std::string>& args, unsigned timeoutMs
             GetExitCodeProcess(pi.hProcess, &code);
             result.exitCode = static_cast<int>(code);
         } else {
+            std::printf("[ HUNG     ] mfxrun.exe did not end within %u ms: %s\n", timeoutMs, command.c_str());
+            std::fflush(stdout);
+            PrintThreadStacks(pi.dwProcessId, 25000);
             TerminateProcess(pi.hProcess, 99);
             WaitForSingleObject(pi.hProcess, 5000);
         }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "ThreadStacks.h"
 #include "VideoHost.h"
 #include "catalog/VideoRoutines.h"
 
@@ -48,6 +49,7 @@ private:
                 std::printf("[ HANG     ] %s: no answer within %lu ms\n", what_,
                             static_cast<unsigned long>(CASE_DEADLINE_MS));
                 std::fflush(stdout);
+                mfxtest::PrintThreadStacks(GetCurrentProcessId(), 25000);
                 TerminateProcess(GetCurrentProcess(), 3);
             }
             Sleep(100);

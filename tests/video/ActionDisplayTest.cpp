@@ -61,6 +61,11 @@ private:
             GetClassNameA(box, className, sizeof className);
             // Other windows are activated too, when a box goes.
             if (std::strcmp(className, "#32770") != 0) return CallNextHookEx(nullptr, code, wParam, lParam);
+            // Wine also tells this thread's hook of another program's box becoming active (a test
+            // running beside this one): not this thread's to count or to close.
+            if (GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId()) {
+                return CallNextHookEx(nullptr, code, wParam, lParam);
+            }
             // A box may be activated more than once before it goes.
             for (HWND seenBox : active->boxes) {
                 if (seenBox == box) return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -84,6 +89,17 @@ private:
 };
 
 MessageBoxWatch* MessageBoxWatch::active = nullptr;
+
+// The boxes seen, one a line, for a failure message.
+std::string Describe(const std::vector<MessageBoxWatch::Shown>& shown) {
+    std::string text;
+    for (const MessageBoxWatch::Shown& box : shown) {
+        text += "\"" + box.caption + "\":";
+        for (const std::string& t : box.texts) text += " \"" + t + "\"";
+        text += "\n";
+    }
+    return text;
+}
 
 bool Contains(const std::vector<std::string>& texts, const std::string& text) {
     for (const std::string& t : texts) {
@@ -257,7 +273,7 @@ TEST_F(DisplayActions, FullScreenWithoutVideoSaysThereIsNoWindow) {
     MessageBoxWatch watch;
     ASSERT_TRUE(watch.Hooked());
     Action(ACT_FULL_SCREEN);
-    ASSERT_EQ(watch.shown.size(), 1u);
+    ASSERT_EQ(watch.shown.size(), 1u) << Describe(watch.shown);
     EXPECT_EQ(watch.shown[0].caption, "error");
     EXPECT_TRUE(Contains(watch.shown[0].texts, "There is no window"));
     EXPECT_EQ(watch.shown[0].owner, nullptr);
@@ -265,7 +281,7 @@ TEST_F(DisplayActions, FullScreenWithoutVideoSaysThereIsNoWindow) {
 
     RemoveWindow();
     Action(ACT_NORMAL_SCREEN);
-    ASSERT_EQ(watch.shown.size(), 2u);
+    ASSERT_EQ(watch.shown.size(), 2u) << Describe(watch.shown);
     EXPECT_EQ(watch.shown[1].caption, "error");
     EXPECT_TRUE(Contains(watch.shown[1].texts, "There is no window"));
     EXPECT_EQ(rd().header.redisplayRequest, 1) << "normal video asks for a display even then";
