@@ -15,8 +15,8 @@
 #include "Surface.h"
 #include "SurfaceHost.h"
 #include "SurfaceSlot.h"
-#include "editor/BlurEditData.h"
-#include "runtime/BlurRunData.h"
+#include "records/BlurEditData.h"
+#include "records/BlurRunData.h"
 
 namespace {
 

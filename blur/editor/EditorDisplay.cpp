@@ -5,7 +5,7 @@
 #include "HostRecords.h"
 #include "Surface.h"
 #include "SurfaceSlot.h"
-#include "editor/BlurEditData.h"
+#include "records/BlurEditData.h"
 #include "entry/ModuleState.h"
 #include "runtime/BlurPasses.h"
 

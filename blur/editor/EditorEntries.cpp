@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "HostRecords.h"
-#include "editor/BlurEditData.h"
+#include "records/BlurEditData.h"
 #include "entry/HostVersion.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "HostRecords.h"
 #include "Surface.h"
-#include "editor/BlurEditData.h"
+#include "records/BlurEditData.h"
 #include "editor/PropertyTable.h"
 #include "editor/PropertyValue.h"
 

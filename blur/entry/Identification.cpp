@@ -4,7 +4,7 @@
 #include "ExtensionInfo.h"
 #include "HostRecords.h"
 #include "ModuleState.h"
-#include "editor/BlurEditData.h"
+#include "records/BlurEditData.h"
 #include "entry/ActionTable.h"
 #include "runtime/Actions.h"
 

@@ -9,7 +9,7 @@
 #include "Surface.h"
 #include "SurfaceSlot.h"
 #include "runtime/Actions.h"
-#include "runtime/BlurRunData.h"
+#include "records/BlurRunData.h"
 #include "catalog/BlurActions.h"
 
 namespace {
@@ -26,8 +26,6 @@ int32_t Magnitude(int32_t v) {
     if (v == INT32_MIN) return INT32_MAX;
     return v < 0 ? -v : v;
 }
-
-void RequestDisplay(BlurRunData* record) { record->header.redisplayRequest = 1; }
 
 // Whether every byte of [address, address + size) lies in committed memory that the process may read,
 // across as many regions as the range spans.
@@ -73,7 +71,7 @@ int16_t MFX_CALL SetBlurX(BlurRunData* record, LPARAM, LPARAM) {
     int32_t value;
     if (!record || !NextParameter(record, value)) return 0;
     record->blurX = Magnitude(value);
-    RequestDisplay(record);
+    RequestRedisplay(record->header);
     return 0;
 }
 
@@ -81,35 +79,35 @@ int16_t MFX_CALL SetBlurY(BlurRunData* record, LPARAM, LPARAM) {
     int32_t value;
     if (!record || !NextParameter(record, value)) return 0;
     record->blurY = Magnitude(value);
-    RequestDisplay(record);
+    RequestRedisplay(record->header);
     return 0;
 }
 
 int16_t MFX_CALL SetWidth(BlurRunData* record, LPARAM width, LPARAM) {
     if (!record) return 0;
     record->header.width = static_cast<int32_t>(width);
-    RequestDisplay(record);
+    RequestRedisplay(record->header);
     return 0;
 }
 
 int16_t MFX_CALL SetHeight(BlurRunData* record, LPARAM height, LPARAM) {
     if (!record) return 0;
     record->header.height = static_cast<int32_t>(height);
-    RequestDisplay(record);
+    RequestRedisplay(record->header);
     return 0;
 }
 
 int16_t MFX_CALL EnableMask(BlurRunData* record, LPARAM, LPARAM) {
     if (!record) return 0;
     record->maskEnabled = 1;
-    RequestDisplay(record);
+    RequestRedisplay(record->header);
     return 0;
 }
 
 int16_t MFX_CALL DisableMask(BlurRunData* record, LPARAM, LPARAM) {
     if (!record) return 0;
     record->maskEnabled = 0;
-    RequestDisplay(record);
+    RequestRedisplay(record->header);
     return 0;
 }
 

@@ -10,13 +10,11 @@
 #include "HostRecords.h"
 #include "Surface.h"
 #include "SurfaceSlot.h"
-#include "editor/BlurEditData.h"
+#include "records/BlurEditData.h"
 #include "runtime/BlurPasses.h"
-#include "runtime/BlurRunData.h"
+#include "records/BlurRunData.h"
 
 namespace {
-
-constexpr int16_t REDISPLAY = 2;
 
 // The mask pixel that rectangle column x (or row y) samples: truncated toward zero.
 int Sample(int i, double factor) { return static_cast<int>(i * factor); }
@@ -126,7 +124,7 @@ int16_t MFX_CALL DestroyRunObject(BlurRunData* record, LPARAM) {
 }
 
 int16_t MFX_CALL HandleRunObject(BlurRunData* record) {
-    return record && record->header.redisplayRequest != 0 ? REDISPLAY : 0;
+    return record && record->header.redisplayRequest != 0 ? HANDLE_ASK_DISPLAY : 0;
 }
 
 int16_t MFX_CALL DisplayRunObject(BlurRunData* record) {

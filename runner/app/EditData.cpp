@@ -2,18 +2,10 @@
 
 #include <cstring>
 
+#include "BlurEditData.h"
 #include "VideoEditData.h"
 
 namespace mfx::app {
-
-namespace {
-
-template <class T>
-void Put(std::vector<uint8_t>& bytes, std::size_t offset, T value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof(T));
-}
-
-}  // namespace
 
 std::vector<uint8_t> VideoEditBytes(const Object& object) {
     VideoEditData data{};
@@ -32,14 +24,16 @@ std::vector<uint8_t> VideoEditBytes(const Object& object) {
 }
 
 std::vector<uint8_t> BlurEditBytes(const Object& object, uint16_t maskImage) {
-    std::vector<uint8_t> bytes(BLUR_EDIT_DATA_SIZE, 0);
-    Put<int16_t>(bytes, 20, static_cast<int16_t>(object.width));
-    Put<int16_t>(bytes, 22, static_cast<int16_t>(object.height));
-    Put<uint8_t>(bytes, 24, object.maskEnabled ? 1 : 0);
-    Put<uint16_t>(bytes, 26, maskImage);
-    Put<int32_t>(bytes, 28, object.blurX);
-    Put<int32_t>(bytes, 32, object.blurY);
-    Put<int32_t>(bytes, 36, 4);  // reserved: what the editor's CreateObject leaves there
+    BlurEditData data{};
+    data.width = static_cast<int16_t>(object.width);
+    data.height = static_cast<int16_t>(object.height);
+    data.maskEnabled = object.maskEnabled ? 1 : 0;
+    data.maskImage = maskImage;
+    data.blurX = object.blurX;
+    data.blurY = object.blurY;
+    data.reserved = 4;  // what the editor's CreateObject leaves there
+    std::vector<uint8_t> bytes(sizeof(data));
+    std::memcpy(bytes.data(), &data, sizeof(data));
     return bytes;
 }
 

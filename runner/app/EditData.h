@@ -12,7 +12,6 @@ namespace mfx::app {
 std::vector<uint8_t> VideoEditBytes(const Object& object);
 
 // The blur object's 40-byte BlurEditData: size, mask switch and picture, blur counts.
-constexpr std::size_t BLUR_EDIT_DATA_SIZE = 40;
 std::vector<uint8_t> BlurEditBytes(const Object& object, uint16_t maskImage);
 
 }  // namespace mfx::app

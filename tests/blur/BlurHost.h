@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "HostSurfaces.h"
-#include "editor/BlurEditData.h"
-#include "runtime/BlurRunData.h"
+#include "records/BlurEditData.h"
+#include "records/BlurRunData.h"
 
 namespace blurtest {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SurfaceHost.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -106,6 +107,70 @@ TEST(OtherSurface, ItsOwnChoicesShowThroughTheOperations) {
     d->Unlock(b);
     s->Unlock(a);
     s->Unlock(nullptr);  // a failed lock's token
+}
+
+// What the host does with it: a window surface shown through a device context, zone by zone, and
+// the image bank filled from a bitmap file, which holds what the same bitmap as a resource holds.
+TEST(OtherSurface, WindowZonesAreShownAndBankPicturesMatchTheirResource) {
+    const uint32_t id = Mmfs2RegisterWindow(nullptr, 5, 4, 24);
+    ASSERT_NE(0u, id);
+    Surface* window = WindowSurface(id, 0);
+    ASSERT_EQ(window, Mmfs2WindowSurface(id));
+    ASSERT_EQ(24, window->Depth());
+    Paint(*window, 40);
+    const RECT zone{1, 1, 3, 4};
+    MarkWindowZone(id, &zone);
+
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 5, -4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP target = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(dc && target && bits);
+    HGDIOBJ old = SelectObject(dc, target);
+    std::memset(bits, 0x11, 5 * 4 * 4);
+    EXPECT_EQ(1, Mmfs2PresentWindow(id, dc, FALSE));
+    GdiFlush();
+    const auto* shown = static_cast<const uint32_t*>(bits);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const bool inside = x >= zone.left && x < zone.right && y >= zone.top && y < zone.bottom;
+            const COLORREF c = window->GetPixel(x, y);
+            const uint32_t want = inside ? (GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)) : 0x11111111u;
+            EXPECT_EQ(want, shown[y * 5 + x] & (inside ? 0xFFFFFFu : 0xFFFFFFFFu)) << x << "," << y;
+        }
+    EXPECT_EQ(0, Mmfs2PresentWindow(id, dc, FALSE));  // the zone has been shown
+    EXPECT_EQ(1, Mmfs2PresentWindow(id, dc, TRUE));
+    SelectObject(dc, old);
+    DeleteObject(target);
+    DeleteDC(dc);
+    EXPECT_TRUE(Mmfs2UnregisterWindow(id));
+    EXPECT_EQ(nullptr, WindowSurface(id, 0));
+
+    const uint32_t application = 0x600D;
+    ASSERT_TRUE(Mmfs2BankAddBitmapFile(application, 9, mfxtest::SourcePath("blur/resources/BlurIcon.bmp").c_str()));
+    ImageInfoRecord record{};
+    ASSERT_TRUE(BankImageInfo(application, 9, &record));
+    EXPECT_EQ(32, record.width);
+    EXPECT_EQ(32, record.height);
+    SurfacePtr fromBank = New(1, 1), fromResource = New(1, 1);
+    ASSERT_TRUE(AttachBankImage(application, 9, *fromBank, 1));
+    HMODULE blur = LoadLibraryA("Blur.mfx");
+    ASSERT_TRUE(fromResource->LoadResourceBitmap(blur, 401, 1));
+    FreeLibrary(blur);
+    EXPECT_EQ(Pixels(*fromResource), Pixels(*fromBank));
+    // A loaded bitmap's transparent colour is its top-left pixel.
+    SurfacePtr under = New(32, 32);
+    ASSERT_TRUE(under);
+    Mmfs2FillSurface(under.get(), nullptr, RGB(1, 2, 3));
+    fromBank->Blit(*under, 0, 0, 0, 0, 32, 32, BLIT_MODE_TRANSPARENT, BLIT_OP_COPY, 0, 0);
+    ASSERT_NE(fromBank->GetPixel(0, 0), fromBank->GetPixel(16, 16));
+    EXPECT_EQ(RGB(1, 2, 3), under->GetPixel(0, 0));
+    EXPECT_EQ(fromBank->GetPixel(16, 16), under->GetPixel(16, 16));
+    EXPECT_EQ(1, Mmfs2BankCount(application));
+    Mmfs2BankClear(application);
+    EXPECT_FALSE(AttachBankImage(application, 9, *fromBank, 1));
+    EXPECT_EQ(32, fromBank->Width());  // a picture that is not there leaves the surface as it was
 }
 
 // Each row a way a caller breaks the rules; the library ends the process and says what it saw.

@@ -3,6 +3,7 @@
 // or write beyond them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -39,6 +40,36 @@ TEST(EditFields, FileNameCopyStaysInsideBothFields) {
         EXPECT_EQ(length, c.expected.size());
         EXPECT_EQ(std::string(target.get(), length), c.expected);
         for (std::size_t i = length; i < c.targetSize; ++i) ASSERT_EQ(target[i], '\0') << "byte " << i;
+    }
+}
+
+// "New file %0" takes a name only whole: one that does not fit with its terminator leaves the
+// target as it was, never a shorter name that could be another file.
+TEST(EditFields, AWholeNameIsCopiedOrRefusedLeavingTheTargetAlone) {
+    const struct {
+        const char* what;
+        std::string field;  // all the source's bytes, no NUL unless written
+        std::size_t targetSize;
+        bool copied;
+    } cases[] = {
+        {"room to spare", std::string("clip.avi\0junk", 13), 260, true},
+        {"exactly fills the target", std::string(259, 'n') + '\0', 260, true},
+        {"one too long", std::string(260, 'n') + '\0', 260, false},
+        {"no terminator in the whole field", std::string(300, 'n'), 260, false},
+        {"empty", std::string(1, '\0'), 260, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto source = std::make_unique<char[]>(c.field.size());
+        std::memcpy(source.get(), c.field.data(), c.field.size());
+        auto target = std::make_unique<char[]>(c.targetSize);
+        std::memset(target.get(), 'x', c.targetSize);
+        EXPECT_EQ(editfields::CopyWholeName(target.get(), c.targetSize, source.get(), c.field.size()), c.copied);
+        const std::string name(c.field.c_str(), std::min(c.field.size(), std::strlen(c.field.c_str())));
+        for (std::size_t i = 0; i < c.targetSize; ++i) {
+            const char expected = !c.copied ? 'x' : i < name.size() ? name[i] : '\0';
+            ASSERT_EQ(target[i], expected) << "byte " << i;
+        }
     }
 }
 

@@ -29,15 +29,15 @@ using stress::FiguresLine;
 using stress::OpeningCost;
 
 constexpr int FIGURES_EVERY = 200;  // a whole round of many.json: the pauses and both switches
-// Ten turns more than six rounds: the run does not end in a turn that opens a file, whose time no
-// later turn could make up.
-constexpr int CI_TURNS = 6 * FIGURES_EVERY + 10;
+// Six rounds and 45 turns: the last opening (in turn 1200) is followed by the turns the loop needs to
+// make up its time, which under load was seen to reach 0.7 s; a run ending sooner would count it
+// against the rate.
+constexpr int CI_TURNS = 6 * FIGURES_EVERY + 45;
 constexpr int ASKED_RATE = 50;
 constexpr int VIDEOS = 8;
 
-// many.json's events by their index.
-const int AGAIN_EVENTS[] = {0, 1, 2, 3, 4, 5};  // videos 1, 2, 3, 5, 7 and 8 start again at their end
-constexpr int FIRST_REPLAY_EVENTS = 3;          // of those, videos 1, 2 and 3 play all the time
+// many.json's events by their index: videos 1, 2 and 3, which play all the time, starting again.
+const int ALWAYS_PLAYING_AGAIN_EVENTS[] = {0, 1, 2};
 
 struct FileSwitch {
     int event;
@@ -123,11 +123,11 @@ TEST(ManyObjects, EightVideosAndFourBlursHoldTheRateAndGrowNothing) {
     EXPECT_GE(pausedTime, 0.0);
 
     // The playing videos went on ending and starting again to the last round.
-    for (int i = 0; i < FIRST_REPLAY_EVENTS; ++i) {
-        const std::vector<int64_t> again = mfxtest::FiredTurns(records, AGAIN_EVENTS[i]);
+    for (const int event : ALWAYS_PLAYING_AGAIN_EVENTS) {
+        const std::vector<int64_t> again = mfxtest::FiredTurns(records, event);
         const int64_t clipRuns = lastTurn / (2 * ASKED_RATE);  // a 2-second clip
-        EXPECT_GE(static_cast<int64_t>(again.size()), clipRuns / 2) << "event " << AGAIN_EVENTS[i];
-        EXPECT_TRUE(!again.empty() && again.back() > lastTurn - FIGURES_EVERY) << "event " << AGAIN_EVENTS[i];
+        EXPECT_GE(static_cast<int64_t>(again.size()), clipRuns / 2) << "event " << event;
+        EXPECT_TRUE(!again.empty() && again.back() > lastTurn - FIGURES_EVERY) << "event " << event;
     }
 
     // Every switch opened its file (last error 0 in its turn); count those between the figures.
@@ -163,21 +163,7 @@ TEST(ManyObjects, EightVideosAndFourBlursHoldTheRateAndGrowNothing) {
                 static_cast<long long>(last.figures.graphsInTable) -
                     static_cast<long long>(first.figures.graphsInTable),
                 handlesGrew, wineHandles, heapGrew, wineHeap, bytesGrew);
-    // A handle left behind by each opening, or by a window, would be dozens over the run.
-    EXPECT_LE(handlesGrew, wineHandles + 16);
-    // The heap blocks in use: Wine's share and 256 KB over the run; in the median round Wine's share
-    // and 64 KB, which 1 KB left behind by each video every few turns exceeds.
-    EXPECT_LE(heapGrew, wineHeap + 256.0 * 1024);
-    std::vector<double> rounds;
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-        rounds.push_back(static_cast<double>(lines[i].figures.heapBytes) -
-                         static_cast<double>(lines[i - 1].figures.heapBytes));
-    }
-    std::sort(rounds.begin(), rounds.end());
-    const double medianRound = rounds[rounds.size() / 2];
-    const double wineRound = wineHeap / static_cast<double>(rounds.size());
-    std::printf("[ figures ] heap bytes in the median round: %.0f (Wine's graphs %.0f)\n", medianRound, wineRound);
-    EXPECT_LE(medianRound, wineRound + 64.0 * 1024);
+    stress::ExpectHandlesAndHeapWithinWines(lines, wineHandles, wineHeap);
     mfxtest::RemoveOutputDirIfAllPassed(dir);
 }
 

@@ -104,6 +104,31 @@ inline OpeningCost BareGraphCost(const std::string& file, bool renders, int roun
     return cost;
 }
 
+// What grew from the first line after the warm-up (the second) to the last, against what Wine's own
+// graphs keep of the files opened between them. Handles: Wine's and 16 (a handle left behind by
+// each opening, or a window's, would be dozens over the run). The heap blocks in use, which the
+// allocators' committing in steps of megabytes does not move (committed memory is printed only):
+// Wine's share and 256 KB over the run; in the median round, Wine's share and 64 KB, which 1 KB
+// left behind every few turns exceeds.
+inline void ExpectHandlesAndHeapWithinWines(const std::vector<FiguresLine>& lines, double wineHandles,
+                                            double wineHeap) {
+    ASSERT_GE(lines.size(), 3u);
+    const ProcessFigures& first = lines[1].figures;
+    const ProcessFigures& last = lines.back().figures;
+    EXPECT_LE(static_cast<double>(last.handles) - first.handles, wineHandles + 16);
+    EXPECT_LE(static_cast<double>(last.heapBytes) - static_cast<double>(first.heapBytes), wineHeap + 256.0 * 1024);
+    std::vector<double> rounds;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        rounds.push_back(static_cast<double>(lines[i].figures.heapBytes) -
+                         static_cast<double>(lines[i - 1].figures.heapBytes));
+    }
+    std::sort(rounds.begin(), rounds.end());
+    const double medianRound = rounds[rounds.size() / 2];
+    const double wineRound = wineHeap / static_cast<double>(rounds.size());
+    std::printf("[ figures ] heap bytes in the median round: %.0f (Wine's graphs %.0f)\n", medianRound, wineRound);
+    EXPECT_LE(medianRound, wineRound + 64.0 * 1024);
+}
+
 // The summary's "mfxrun: FILE: T turns in S s (R turns a second, A asked)" and its processor line.
 struct LoopSummary {
     bool found = false;

@@ -133,22 +133,7 @@ TEST(Soak, FileChangesForAWhileInMfxrunLeaveNothingGrowing) {
                 last.figures.frameChildren - first.figures.frameChildren,
                 static_cast<long long>(last.figures.graphsInTable) - static_cast<long long>(first.figures.graphsInTable),
                 handlesGrew, wineHandles, heapGrew, wineHeap, bytesGrew, wineBytes);
-    // A handle left behind by each opening, or a window's, would be dozens over the run.
-    EXPECT_LE(handlesGrew, wineHandles + 16);
-    // The heap blocks in use, which the allocators' committing in steps of megabytes does not move
-    // (committed memory is printed only): Wine's share and 256 KB over the run; in the median round,
-    // Wine's share and 64 KB, which 1 KB left behind every few turns exceeds.
-    EXPECT_LE(heapGrew, wineHeap + 256.0 * 1024);
-    std::vector<double> rounds;
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-        rounds.push_back(static_cast<double>(lines[i].figures.heapBytes) -
-                         static_cast<double>(lines[i - 1].figures.heapBytes));
-    }
-    std::sort(rounds.begin(), rounds.end());
-    const double medianRound = rounds[rounds.size() / 2];
-    const double wineRound = wineHeap / static_cast<double>(rounds.size());
-    std::printf("[ figures ] heap bytes in the median round: %.0f (Wine's graphs %.0f)\n", medianRound, wineRound);
-    EXPECT_LE(medianRound, wineRound + 64.0 * 1024);
+    stress::ExpectHandlesAndHeapWithinWines(lines, wineHandles, wineHeap);
     mfxtest::RemoveOutputDirIfAllPassed(dir);
 }
 

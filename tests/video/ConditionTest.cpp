@@ -40,17 +40,19 @@ struct FieldCase {
 // The plain tests answer from the stored fields, with or without a window, and touch nothing.
 TEST_F(Conditions, PlainTestsAnswerFromTheRecordAloneAndLeaveTheLastErrorAlone) {
     const FieldCase cases[] = {
-        {"start mark while cued", CND_START_OF_VIDEO, [](VideoRunData& r) { r.rvidPosMark = 5; r.rvidPlayState = 3; }, 1},
-        {"start mark after Stop (state 0)", CND_START_OF_VIDEO, [](VideoRunData& r) { r.rvidPosMark = 5; r.rvidPlayState = 0; }, 1},
-        {"moving is not the start", CND_START_OF_VIDEO, [](VideoRunData& r) { r.rvidPosMark = 2; }, 0},
-        {"end mark", CND_END_OF_VIDEO, [](VideoRunData& r) { r.rvidPosMark = 4; }, 1},
-        {"no media is not the end", CND_END_OF_VIDEO, [](VideoRunData& r) { r.rvidPosMark = 3; }, 0},
+        {"start mark while cued", CND_START_OF_VIDEO,
+         [](VideoRunData& r) { r.rvidPosMark = POS_MARK_AT_START; r.rvidPlayState = PLAY_STATE_CUED; }, 1},
+        {"start mark after Stop (state 0)", CND_START_OF_VIDEO,
+         [](VideoRunData& r) { r.rvidPosMark = POS_MARK_AT_START; r.rvidPlayState = PLAY_STATE_STOPPED; }, 1},
+        {"moving is not the start", CND_START_OF_VIDEO, [](VideoRunData& r) { r.rvidPosMark = POS_MARK_MOVING; }, 0},
+        {"end mark", CND_END_OF_VIDEO, [](VideoRunData& r) { r.rvidPosMark = POS_MARK_AT_END; }, 1},
+        {"no media is not the end", CND_END_OF_VIDEO, [](VideoRunData& r) { r.rvidPosMark = POS_MARK_NO_MEDIA; }, 0},
         {"shown", CND_VISIBLE, [](VideoRunData& r) { r.rvidVisible = 1; }, 1},
         {"hidden", CND_VISIBLE, [](VideoRunData& r) { r.rvidVisible = 0; }, 0},
         {"alternate lines on", CND_IS_ALT_LINE, [](VideoRunData& r) { r.rvidAltLine = 1; }, 1},
         {"alternate lines off", CND_IS_ALT_LINE, [](VideoRunData& r) { r.rvidAltLine = 0; }, 0},
-        {"paused", CND_VIDEO_PAUSED, [](VideoRunData& r) { r.rvidPlayState = 1; }, 1},
-        {"playing is not paused", CND_VIDEO_PAUSED, [](VideoRunData& r) { r.rvidPlayState = 2; }, 0},
+        {"paused", CND_VIDEO_PAUSED, [](VideoRunData& r) { r.rvidPlayState = PLAY_STATE_PAUSED; }, 1},
+        {"playing is not paused", CND_VIDEO_PAUSED, [](VideoRunData& r) { r.rvidPlayState = PLAY_STATE_PLAYING; }, 0},
     };
     for (bool withWindow : {true, false}) {
         if (!withWindow) RemoveWindow();

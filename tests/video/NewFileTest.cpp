@@ -409,9 +409,15 @@ TEST(OpenOrder, ThePartsThatEndCreationEarlyFailANewFile) {
         const char* name;
         uint16_t options;
         std::function<void(enginetest::ScriptedGraph&)> script;
+        int32_t totalTimeByCreation;  // how far each open went: its lengths read or not
+        int32_t totalTimeByNewFile;
     } cases[] = {
-        {"no filter renders the file", 0, [](enginetest::ScriptedGraph& g) { g.results["RenderFile"] = VFW_E_CANNOT_RENDER; }},
-        {"frame mode refused", VOPT_FRAME_MODE, [](enginetest::ScriptedGraph& g) { g.acceptsFrames = false; }},
+        // Creation stops before the lengths; a new file reads them from nothing and fails later.
+        {"no filter renders the file", 0,
+         [](enginetest::ScriptedGraph& g) { g.results["RenderFile"] = VFW_E_CANNOT_RENDER; }, 0, -1},
+        // Creation sets the format, ignores the refusal and reads the lengths; a new file stops.
+        {"frame mode refused", VOPT_FRAME_MODE, [](enginetest::ScriptedGraph& g) { g.acceptsFrames = false; },
+         2000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -432,6 +438,8 @@ TEST(OpenOrder, ThePartsThatEndCreationEarlyFailANewFile) {
             }
             EXPECT_EQ(answer, 0);
             EXPECT_EQ(RecordOf(object).rvidLastError, byCreation ? 0 : -1);
+            EXPECT_EQ(RecordOf(object).rvidTotalTime,
+                      byCreation ? c.totalTimeByCreation : c.totalTimeByNewFile);
             EXPECT_EQ(RecordOf(object).pGB, static_cast<IGraphBuilder*>(graph));
             if (!byCreation) {
                 EXPECT_EQ(graph->calls.Count("Run"), 0);  // the new graph is left unplayed
@@ -439,6 +447,33 @@ TEST(OpenOrder, ThePartsThatEndCreationEarlyFailANewFile) {
             video.host.DestroyObject(object);
             EXPECT_TRUE(enginetest::ReleaseLastReference(graph, "graph"));
         }
+    }
+}
+
+// Both actions show the player window when the object is visible, "New file from selector" before
+// the start and whatever follows, "New file %0" only once the start has worked: a file no filter
+// renders fails the start and tells them apart.
+TEST(OpenOrder, TheSelectorShowsThePlayerBeforeTheStartNewFileOnlyAfterIt) {
+    const std::string unrenderable = mfxtest::MediaPath("not_media.avi");
+    for (bool bySelector : {false, true}) {
+        SCOPED_TRACE(bySelector ? "from selector" : "new file");
+        VideoHost video;
+        auto* object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, VIDEO), 0, 0);
+        VideoRunData& r = RecordOf(object);
+        ASSERT_EQ(r.rvidVisible, 1);
+        ShowWindow(r.rvidHWnd, SW_HIDE);
+        if (bySelector) {
+            UseSmallCurrentDrive();
+            MediaDialogDriver driver(unrenderable);
+            EXPECT_EQ(video.host.CallAction(*object, ACT_NEW_FILE_FROM_SELECTOR), 0);
+            driver.Wait();
+            EXPECT_TRUE(driver.found());
+        } else {
+            EXPECT_EQ(NewFile(video, object, unrenderable), 0);
+        }
+        EXPECT_EQ(r.rvidLastError, -1);
+        EXPECT_EQ(r.pMC, nullptr);
+        EXPECT_EQ(videohost::IsShown(r.rvidHWnd), bySelector);
     }
 }
 

@@ -17,10 +17,9 @@ FilterSearch FindFilterInterface(IGraphBuilder* graph, REFIID iid, void** field)
 }
 
 bool FindCodecInterfaces(VideoRunData& record) {
-    return FindFilterInterface(record.pGB, IID_IndeoKeyText, reinterpret_cast<void**>(&record.pIndioKeyText)) !=
-               FilterSearch::Stop &&
-           FindFilterInterface(record.pGB, IID_IndeoVideoOptions,
-                               reinterpret_cast<void**>(&record.pIndeoOptions)) != FilterSearch::Stop &&
-           FindFilterInterface(record.pGB, IID_DivxSettings, reinterpret_cast<void**>(&record.pDivx)) !=
-               FilterSearch::Stop;
+    auto found = [&record](REFIID iid, auto*& field) {
+        return FindFilterInterface(record.pGB, iid, reinterpret_cast<void**>(&field)) != FilterSearch::Stop;
+    };
+    return found(IID_IndeoKeyText, record.pIndioKeyText) && found(IID_IndeoVideoOptions, record.pIndeoOptions) &&
+           found(IID_DivxSettings, record.pDivx);
 }

@@ -11,12 +11,24 @@
 #include "records/VideoEditData.h"
 #include "runtime/RunObjectEntries.h"
 
-const OpenOrder OPEN_AT_CREATION = {PLAY_STATE_CUED, true, true, TimeFormatChoice::SetIt, true,
-                                    PlayerShowing::WithVideoWindow};
-const OpenOrder OPEN_NAMED_FILE = {PLAY_STATE_STOPPED, false, false, TimeFormatChoice::AskOnly, false,
-                                   PlayerShowing::AfterStart};
-const OpenOrder OPEN_CHOSEN_FILE = {PLAY_STATE_STOPPED, false, false, TimeFormatChoice::AskOnly, false,
-                                    PlayerShowing::BeforeStart};
+const OpenOrder OPEN_AT_CREATION = {.stateWhileOpening = PLAY_STATE_CUED,
+                                    .displayFirst = true,
+                                    .partlyBuiltIsEnough = true,
+                                    .timeFormat = TimeFormatChoice::SetIt,
+                                    .cueBeforePlacing = true,
+                                    .showing = PlayerShowing::WithVideoWindow};
+const OpenOrder OPEN_NAMED_FILE = {.stateWhileOpening = PLAY_STATE_STOPPED,
+                                   .displayFirst = false,
+                                   .partlyBuiltIsEnough = false,
+                                   .timeFormat = TimeFormatChoice::AskOnly,
+                                   .cueBeforePlacing = false,
+                                   .showing = PlayerShowing::AfterStart};
+const OpenOrder OPEN_CHOSEN_FILE = {.stateWhileOpening = PLAY_STATE_STOPPED,
+                                    .displayFirst = false,
+                                    .partlyBuiltIsEnough = false,
+                                    .timeFormat = TimeFormatChoice::AskOnly,
+                                    .cueBeforePlacing = false,
+                                    .showing = PlayerShowing::BeforeStart};
 
 namespace {
 
