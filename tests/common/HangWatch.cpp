@@ -66,12 +66,14 @@ void FlushWithin(DWORD ms) {
 }
 
 unsigned deadlineSeconds = DEFAULT_DEADLINE_SECONDS;
+HANDLE stopWatch = nullptr;  // set when the program is done: the watch thread returns
+HANDLE watchThread = nullptr;
 
 DWORD WINAPI Watch(void*) {
     const DWORD limitMs = deadlineSeconds * 1000;
     Watched& s = State();
     for (;;) {
-        Sleep(200);
+        if (WaitForSingleObject(stopWatch, 200) == WAIT_OBJECT_0) return 0;
         if (!s.running || GetTickCount() - s.startedAt < limitMs) continue;
         std::string name;
         EnterCriticalSection(&s.nameLock);
@@ -106,7 +108,16 @@ void StartHangWatch(unsigned seconds) {
     started = true;
     deadlineSeconds = seconds;
     testing::UnitTest::GetInstance()->listeners().Append(new Listener);
-    if (HANDLE thread = CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr)) CloseHandle(thread);
+    stopWatch = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (stopWatch) watchThread = CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr);
+}
+
+void StopHangWatch() {
+    if (!watchThread) return;
+    SetEvent(stopWatch);
+    WaitForSingleObject(watchThread, 5000);
+    CloseHandle(watchThread);
+    watchThread = nullptr;
 }
 
 }  // namespace mfxtest
