@@ -7,6 +7,12 @@
 #include <set>
 #include <sstream>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 #include "ObjectCatalog.h"
 #include "Picture.h"
 #include "nlohmann/json.hpp"
@@ -750,14 +756,25 @@ void LineColumn(const std::string& text, std::size_t byte, int* line, int* colum
 
 std::string ReadError::Format() const { return file + ": " + where + ": " + message; }
 
+// Only a file on a disk that opens for reading: nothing is read, since a device or a pipe behind
+// the name (COM1, NUL, a FIFO) would hold the read, and the whole run, for ever.
 bool DiskProbe::IsFile(const std::string& path) const {
+#ifdef _WIN32
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;  // a folder does not open this way either
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    return disk;
+#else
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    // A folder opens on some systems; reading tells them apart.
-    char c;
-    bool readable = std::fread(&c, 1, 1, f) == 1 || std::feof(f);
     std::fclose(f);
-    return readable;
+    return true;
+#endif
 }
 
 std::string DiskProbe::PictureProblem(const std::string& path, int* width, int* height) const {

@@ -78,6 +78,43 @@ TEST_F(Actions, NewSizesTakeEffectAtTheNextDisplay) {
     EXPECT_EQ(RGB(0, 0, 100), blur_.frame().Pixel(20, 21));
 }
 
+// Blur sizes are stored as magnitudes (the most negative number as the largest), the object's size
+// as it is given, whichever of the two counts or sides it is.
+TEST_F(Actions, EdgeValuesOfEverySizeAction) {
+    const struct {
+        int32_t given;
+        int32_t passes;
+    } blurs[] = {{0, 0}, {-1, 1}, {-3, 3}, {25, 25}, {INT32_MAX, INT32_MAX}, {INT32_MIN + 1, INT32_MAX},
+                 {INT32_MIN, INT32_MAX}};
+    for (const auto& b : blurs) {
+        SCOPED_TRACE(b.given);
+        for (int code : {SET_BLUR_X, SET_BLUR_Y}) {
+            run().blurX = run().blurY = 7;
+            instance_->header().redisplayRequest = 0;
+            EXPECT_EQ(0, WithParameter(code, b.given));
+            EXPECT_EQ(code == SET_BLUR_X ? b.passes : 7, run().blurX);
+            EXPECT_EQ(code == SET_BLUR_Y ? b.passes : 7, run().blurY);
+            EXPECT_EQ(1, instance_->header().redisplayRequest);
+        }
+    }
+    for (int32_t side : {0, -1, 1, 65536, INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(side);
+        for (int code : {SET_WIDTH, SET_HEIGHT}) {
+            instance_->header().width = 40;
+            instance_->header().height = 30;
+            instance_->header().redisplayRequest = 0;
+            EXPECT_EQ(0, Call(code, side));
+            EXPECT_EQ(code == SET_WIDTH ? side : 40, instance_->header().width);
+            EXPECT_EQ(code == SET_HEIGHT ? side : 30, instance_->header().height);
+            EXPECT_EQ(1, instance_->header().redisplayRequest);
+        }
+    }
+    // A display with a zero or negative side draws nothing and does not fail.
+    instance_->header().width = 0;
+    instance_->header().height = -5;
+    blur_.host().Turn();
+}
+
 class MaskFromOverlay : public Actions {
 protected:
     MaskFromOverlay() : overlay_(blur_.surfaces().AddOverlay(0, 0, 200, 100)) {

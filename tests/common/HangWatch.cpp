@@ -66,14 +66,13 @@ void FlushWithin(DWORD ms) {
 }
 
 unsigned deadlineSeconds = DEFAULT_DEADLINE_SECONDS;
-HANDLE stopWatch = nullptr;  // set when the program is done: the watch thread returns
-HANDLE watchThread = nullptr;
 
-DWORD WINAPI Watch(void*) {
+DWORD WINAPI Watch(void* started) {
+    SetEvent(static_cast<HANDLE>(started));
     const DWORD limitMs = deadlineSeconds * 1000;
     Watched& s = State();
     for (;;) {
-        if (WaitForSingleObject(stopWatch, 200) == WAIT_OBJECT_0) return 0;
+        Sleep(200);
         if (!s.running || GetTickCount() - s.startedAt < limitMs) continue;
         std::string name;
         EnterCriticalSection(&s.nameLock);
@@ -103,21 +102,19 @@ unsigned TestDeadlineSeconds(int argc, char** argv) {
 }
 
 void StartHangWatch(unsigned seconds) {
-    static bool started = false;
-    if (started) return;
-    started = true;
+    static bool once = false;
+    if (once) return;
+    once = true;
     deadlineSeconds = seconds;
     testing::UnitTest::GetInstance()->listeners().Append(new Listener);
-    stopWatch = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    if (stopWatch) watchThread = CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr);
-}
-
-void StopHangWatch() {
-    if (!watchThread) return;
-    SetEvent(stopWatch);
-    WaitForSingleObject(watchThread, 5000);
-    CloseHandle(watchThread);
-    watchThread = nullptr;
+    // Wine crashes a process that ends itself while one of its threads is still starting
+    // (tests/platform/TerminateWhileAThreadStarts.c), and a program that only lists its tests ends
+    // at once: the program goes on once the watch runs.
+    HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (HANDLE thread = CreateThread(nullptr, 0, Watch, started, 0, nullptr)) {
+        WaitForSingleObject(started, 10000);
+        CloseHandle(thread);
+    }
 }
 
 }  // namespace mfxtest

@@ -16,9 +16,5 @@ constexpr unsigned HUNG_TEST_EXIT_CODE = 3;
 
 // Installs the watch on GoogleTest's events and starts its thread (once per program).
 void StartHangWatch(unsigned deadlineSeconds);
-// Ends the watch's thread once every test has run. Under load, this Wine was seen to end a program
-// with a segmentation fault when the program ended itself (TerminateProcess) while that thread was
-// still waiting; the tests had all passed.
-void StopHangWatch();
 
 }  // namespace mfxtest

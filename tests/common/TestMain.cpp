@@ -33,7 +33,6 @@ int main(int argc, char** argv) {
     // GoogleTest leaves the flags it does not know in place.
     mfxtest::StartHangWatch(mfxtest::TestDeadlineSeconds(argc, argv));
     int result = RUN_ALL_TESTS();
-    mfxtest::StopHangWatch();
     std::fflush(stdout);
     std::fflush(stderr);
     // Once the results are out, a test program under Wine ends without the process-detach round:

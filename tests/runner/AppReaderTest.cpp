@@ -5,6 +5,11 @@
 #include <map>
 #include <set>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "AppReader.h"
 #include "CaseNames.h"
 #include "ObjectCatalog.h"
@@ -258,7 +263,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad snapshot name", App(CLIP, Events("[]", R"([{"snapshot": "../x"}])")), "/events/0/actions/0/snapshot",
                 "letters, digits"},
         BadCase{"watch of an unknown object", App(CLIP, "[]", "\"watch\": [{\"object\": \"x\", \"expression\": 1}],"),
-                "/watch/0/object", "unknown object \"x\""}),
+                "/watch/0/object", "unknown object \"x\""},
+        BadCase{"a text compared with less than", App(CLIP, Events(R"([{"compare": {"object": "clip", "expression": "GetIndioKey$("}, "op": "<", "value": "KEY"}])", "[]")),
+                "/events/0/conditions/0/op", "texts compare with = or <> only"},
+        BadCase{"a text compared with at least", App(CLIP, Events(R"([{"compare": {"object": "clip", "expression": "GetIndioKey$("}, "op": ">=", "value": "KEY"}])", "[]")),
+                "/events/0/conditions/0/op", "texts compare with = or <> only"}),
     [](const testing::TestParamInfo<BadCase>& info) { return mfxtest::CaseName(info.param.what); });
 
 TEST(AppReader, AMissingApplicationFileIsNamed) {
@@ -266,6 +275,32 @@ TEST(AppReader, AMissingApplicationFileIsNamed) {
     ReadError error;
     EXPECT_FALSE(ReadApplicationFile("no/such/app.json", probe, {}, &error));
     EXPECT_EQ(error.Format(), "no/such/app.json: file: cannot open the application file");
+}
+
+// Media named by an application must be a file on a disk: a device or a pipe behind the name is
+// refused without a read, which would wait for ever (a FIFO with no writer, a serial port).
+TEST(DiskProbe, TakesOnlyFilesOnADiskAndReadsNothing) {
+    const std::string source = MFX_SOURCE_DIR;
+    const std::string clip = source + "/tests/media/video_only_320x240.avi";
+    DiskProbe probe;
+    EXPECT_TRUE(probe.IsFile(clip));
+    EXPECT_FALSE(probe.IsFile(source + "/tests/media"));
+    EXPECT_FALSE(probe.IsFile(source + "/tests/media/missing.avi"));
+#ifdef _WIN32
+    for (const char* device : {"NUL", "CON", "CON.avi", "COM1", "AUX", "\\\\.\\pipe\\no-server-here"}) {
+        EXPECT_FALSE(probe.IsFile(device)) << device;
+    }
+#else
+    EXPECT_FALSE(probe.IsFile("/dev/null"));
+    char fifo[] = "/tmp/probe-fifo-XXXXXX";
+    ASSERT_NE(mkdtemp(fifo), nullptr);
+    const std::string folder = fifo;
+    const std::string pipe = folder + "/fifo";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(probe.IsFile(pipe));
+    unlink(pipe.c_str());
+    rmdir(folder.c_str());
+#endif
 }
 
 }  // namespace

@@ -3,15 +3,15 @@
 // next good file. The files are made here, in a folder of the temporary folder.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ThreadStacks.h"
+#include "CaseWatchdog.h"
+#include "ScriptedGraph.h"
 #include "VideoHost.h"
 #include "catalog/VideoRoutines.h"
 
@@ -25,41 +25,6 @@ using videohost::VideoHost;
 
 constexpr DWORD CASE_DEADLINE_MS = 60000;
 const std::string CLIP = mfxtest::MediaPath("video_only_320x240.avi");
-
-// Ends the whole program when a case runs past its deadline: a hang fails the run instead of
-// stalling it.
-class Watchdog {
-public:
-    Watchdog() : thread_([this] { Watch(); }) {}
-    ~Watchdog() {
-        stop_ = true;
-        thread_.join();
-    }
-    void Start(const std::string& what) {
-        std::snprintf(what_, sizeof(what_), "%s", what.c_str());
-        deadline_ = GetTickCount() + CASE_DEADLINE_MS;
-        armed_ = true;
-    }
-    void Done() { armed_ = false; }
-
-private:
-    void Watch() {
-        while (!stop_) {
-            if (armed_ && static_cast<LONG>(GetTickCount() - deadline_) > 0) {
-                std::printf("[ HANG     ] %s: no answer within %lu ms\n", what_,
-                            static_cast<unsigned long>(CASE_DEADLINE_MS));
-                std::fflush(stdout);
-                mfxtest::PrintThreadStacks(GetCurrentProcessId(), 25000);
-                TerminateProcess(GetCurrentProcess(), 3);
-            }
-            Sleep(100);
-        }
-    }
-    std::atomic<bool> stop_{false}, armed_{false};
-    std::atomic<DWORD> deadline_{0};
-    char what_[200] = {};
-    std::thread thread_;
-};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -110,10 +75,22 @@ protected:
         EXPECT_NE(r.pMC, nullptr) << what;
     }
 
+    // No filter for a file is no failure of the creation; a graph that cannot be set up is (4).
+    // Wine's graphs either render a file whole or refuse it, so only a scripted graph makes the
+    // second (AGraphThatCannotBeSetUpFailsTheCreationWithFour).
+    static void ExpectCreationAnswer(LRESULT answer, const VideoRunData& r) {
+        if (answer == -1) {
+            EXPECT_EQ(r.rvidLastError, 4);
+        } else {
+            EXPECT_EQ(answer, 0);
+            EXPECT_TRUE(r.rvidLastError == 0 || r.rvidLastError == -1) << r.rvidLastError;
+        }
+    }
+
     void Run(const BadCase& c) {
         SCOPED_TRACE(c.what);
         // Through "New file %0" into an object that plays a good clip.
-        watchdog.Start(c.what + " (New file)");
+        watchdog.Start(c.what + " (New file)", CASE_DEADLINE_MS);
         mfx::Instance* object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, CLIP), 0, 0);
         VideoRunData& r = RecordOf(object);
         video.host.CallAction(*object, ACT_NEW_FILE, reinterpret_cast<LPARAM>(c.path.c_str()));
@@ -125,17 +102,11 @@ protected:
 
         std::string creation = "-";
         if (c.viaCreation) {
-            watchdog.Start(c.what + " (creation)");
+            watchdog.Start(c.what + " (creation)", CASE_DEADLINE_MS);
             LRESULT answer = 99;
             mfx::Instance* created = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, c.path), 0, 0, &answer);
             VideoRunData& cr = RecordOf(created);
-            // No filter for it is no failure of the creation; a graph that cannot be built is (4).
-            if (answer == -1) {
-                EXPECT_EQ(cr.rvidLastError, 4);
-            } else {
-                EXPECT_EQ(answer, 0);
-                EXPECT_TRUE(cr.rvidLastError == 0 || cr.rvidLastError == -1) << cr.rvidLastError;
-            }
+            ExpectCreationAnswer(answer, cr);
             creation = std::to_string(answer) + "/" + std::to_string(cr.rvidLastError);
             ExpectStillUsable(created, c.what + " (creation)");
             video.host.DestroyObject(created);
@@ -151,7 +122,7 @@ protected:
     static std::vector<std::string> made;
     static int cases;
     VideoHost video;
-    Watchdog watchdog;
+    mfxtest::CaseWatchdog watchdog;
 };
 
 std::string BadMedia::folder;
@@ -253,6 +224,42 @@ TEST_F(BadMedia, AFileHeldExclusivelyAnswersAndWaitsForNothing) {
     Run({"a file held with no sharing", path, {-1}, true});
     CloseHandle(lock);
     std::printf("[ figures ] bad media cases: %d\n", cases);
+}
+
+// A graph whose set-up fails after the file rendered: an interface the graph does not answer, or a
+// registration the Running Object Table refuses. Creation fails with 4, releases the graph and
+// leaves an object that plays the next good file.
+TEST_F(BadMedia, AGraphThatCannotBeSetUpFailsTheCreationWithFour) {
+    const struct {
+        const char* what;
+        GUID refused;
+        std::optional<HRESULT> marshalFailure;
+    } setups[] = {
+        {"seeking refused", IID_IMediaSeeking, std::nullopt},
+        {"video window refused", IID_IVideoWindow, std::nullopt},
+        {"registration refused", GUID_NULL, E_ACCESSDENIED},
+    };
+    for (const auto& c : setups) {
+        SCOPED_TRACE(c.what);
+        enginetest::ScriptedGraph* graph = enginetest::ScriptedGraph::Create();
+        if (!IsEqualGUID(c.refused, GUID_NULL)) graph->refused.push_back(c.refused);
+        graph->marshalFailure = c.marshalFailure;
+        watchdog.Start(std::string(c.what) + " (creation)", CASE_DEADLINE_MS);
+        LRESULT answer = 99;
+        mfx::Instance* created = nullptr;
+        {
+            enginetest::ScriptedGraphRegistration registration(graph);
+            created = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, CLIP), 0, 0, &answer);
+        }
+        EXPECT_EQ(answer, -1);
+        ExpectCreationAnswer(answer, RecordOf(created));
+        EXPECT_EQ(RecordOf(created).pGB, nullptr);
+        EXPECT_TRUE(enginetest::ReleaseLastReference(graph, "graph"));
+        ExpectStillUsable(created, c.what);
+        video.host.DestroyObject(created);
+        watchdog.Done();
+        ++cases;
+    }
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST_F(CodecActions, IndeoPictureSettingsGoFromUserToCodecScaleWithoutClampingWh
     const struct {
         LPARAM user;
         int32_t codec;
-    } values[] = {{128, 0}, {0, -128}, {300, 172}, {256, 128}};
+    } values[] = {{128, 0},  {0, -128}, {300, 172}, {256, 128}, {-1, -129}, {LPARAM(INT32_MIN), INT32_MAX - 127},
+                  {LPARAM(INT32_MAX), INT32_MAX - 128}};
     for (const PictureCase& s : settings) {
         for (const auto& v : values) {
             SCOPED_TRACE(testing::Message() << "action " << s.code << " with " << v.user);
@@ -174,10 +175,14 @@ TEST_F(CodecActions, DivxSettingsAreRecordedOnTheCodecScaleAndNotSent) {
         EXPECT_EQ(rd().*s.field, 72);
         Action(s.code, 0);
         EXPECT_EQ(rd().*s.field, -128);
+        Action(s.code, INT32_MIN);  // wraps as the 32-bit arithmetic does
+        EXPECT_EQ(rd().*s.field, INT32_MAX - 127);
+        Action(s.code, INT32_MAX);
+        EXPECT_EQ(rd().*s.field, INT32_MAX - 128);
         EXPECT_EQ(rd().rvidLastError, 0);
         EXPECT_EQ(graph->calls.Count("ReadSettings"), 0);
     }
-    EXPECT_EQ(Redraws(), 6);
+    EXPECT_EQ(Redraws(), 12);
 }
 
 TEST_F(CodecActions, IndioKeyIsCutTo19CharactersAndSentToTheKeyTextInterface) {

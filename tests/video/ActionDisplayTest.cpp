@@ -145,6 +145,13 @@ TEST_F(DisplayActions, SizesAndPositionsStoreTheLow16BitsAsASignedNumber) {
         {"x negative", ACT_SET_X, -40, 0, -40, Y, W, H},
         {"x 2^16 + 5", ACT_SET_X, 65536 + 5, 0, 5, Y, W, H},
         {"y 2^15", ACT_SET_Y, 32768, 0, X, -32768, W, H},
+        {"a size of 0 is taken", ACT_SET_SIZE, 0, 0, X, Y, 0, 0},
+        {"the 32-bit limits in a size", ACT_SET_SIZE, INT32_MAX, INT32_MIN, X, Y, -1, H},
+        {"-2^16 is negative, kept", ACT_SET_SIZE, -65536, 7, X, Y, W, 7},
+        {"width 0", ACT_SET_WIDTH, 0, 0, X, Y, 0, H},
+        {"height at the 32-bit minimum", ACT_SET_HEIGHT, INT32_MIN, 0, X, Y, W, 0},
+        {"x 0", ACT_SET_X, 0, 0, 0, Y, W, H},
+        {"y at the 32-bit maximum", ACT_SET_Y, INT32_MAX, 0, X, -1, W, H},
     };
     for (const GeometryCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -338,7 +345,8 @@ TEST_F(DisplayActions, VolumeIsSentInHundredthsOfADecibel) {
     const struct {
         LPARAM volume;
         long audio;
-    } cases[] = {{100, 0}, {50, -5000}, {0, -10000}, {30, -7000}, {150, 5000}};
+    } cases[] = {{100, 0}, {50, -5000}, {0, -10000}, {30, -7000}, {150, 5000}, {1, -9900}, {-1, -10100},
+                 {LPARAM(INT32_MIN), INT32_MIN}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.volume);
         rd().rvidLastError = UNTOUCHED_ERROR;

@@ -209,4 +209,31 @@ TEST_F(PlaybackActions, AGraphWithoutItsPlayerWindowIsNotDriven) {
     EXPECT_TRUE(graph->calls.entries.empty());
 }
 
+// The parameter is a signed number of seconds or frames: a negative one seeks before the start
+// (which the graph clamps) and cues, it is never read as a huge unsigned position.
+TEST_F(PlaybackActions, GotoTimeAndFrameTakeTheParameterAsASignedNumber) {
+    const struct {
+        int32_t param;
+        bool cued;  // at or before the start
+    } cases[] = {{0, true}, {1, false}, {-1, true}, {-5, true}, {INT32_MIN, true}, {INT32_MAX, false}};
+    ScriptedGraph* graph = OpenScripted();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.param);
+        graph->currentSeconds = 1.5;
+        graph->currentFrame = 7;
+        rd().rvidPlayState = PLAY_STATE_PLAYING;
+        rd().rvidPosMark = POS_MARK_MOVING;
+        Action(ACT_GOTO_TIME, c.param);
+        EXPECT_EQ(graph->currentSeconds, static_cast<double>(c.param));
+        EXPECT_EQ(rd().rvidPlayState, c.cued ? PLAY_STATE_CUED : PLAY_STATE_PLAYING);
+        EXPECT_EQ(rd().rvidPosMark, c.cued ? POS_MARK_AT_START : POS_MARK_MOVING);
+
+        rd().rvidPlayState = PLAY_STATE_PLAYING;
+        rd().rvidPosMark = POS_MARK_MOVING;
+        Action(ACT_GOTO_FRAME, c.param);
+        EXPECT_EQ(graph->currentFrame, static_cast<LONGLONG>(c.param));
+        EXPECT_EQ(rd().rvidPlayState, c.cued ? PLAY_STATE_CUED : PLAY_STATE_PLAYING);
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ProcessFigures.h"
+#include "TestPaths.h"
 #include "ScriptedGraphFixture.h"
 #include "engine/GraphNotify.h"
 #include "engine/MediaGraph.h"
@@ -123,7 +124,8 @@ TEST_F(OpenGraphTest, CompleteBuildWiresTheVideoWindowAndRegistersTheGraph) {
     record().rvidBackColor = 0x123456;
     ASSERT_EQ(OpenScripted(), S_OK);
     VideoRunData& rd = record();
-    EXPECT_EQ(graph->renderedFile, L"Z:\\scripted\\clip.avi");
+    const std::string name = ScriptedFileName();
+    EXPECT_EQ(graph->renderedFile, std::wstring(name.begin(), name.end()));
     EXPECT_EQ(HeldInterfaces(rd), 8);
     EXPECT_EQ(rd.rvidAudioOnly, 0);
     EXPECT_EQ(reinterpret_cast<HWND>(graph->notifyWindow), playerWindow);
@@ -228,6 +230,27 @@ TEST_F(OpenGraphTest, ReleaseGraphThenOpenAgainReusesTheRecord) {
     EXPECT_TRUE(NothingHeld(record()));
     ASSERT_EQ(OpenScripted(), S_OK);
     EXPECT_NE(record().pIndeoOptions, nullptr);
+}
+
+// A device, a pipe or a folder is answered as a file no filter renders before the graph is asked
+// to read it: RenderFile would wait for ever on the first two.
+TEST_F(OpenGraphTest, ANameThatIsNoDiskFileIsNeverRendered) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    for (const std::string& name : {std::string("COM1"), std::string("NUL"), std::string("CON.avi"),
+                                    std::string("\\\\.\\pipe\\no-server-here"), std::string(temp),
+                                    mfxtest::MediaPath("missing.avi")}) {
+        SCOPED_TRACE(name);
+        graph->calls.Clear();
+        lstrcpynA(record().rvidFileName, name.c_str(), VIDEO_FILE_NAME_SIZE);
+        EXPECT_EQ(OpenGraph(record()), OPEN_GRAPH_NOT_RENDERED);
+        EXPECT_EQ(graph->calls.Count("RenderFile"), 0);
+        EXPECT_EQ(HeldInterfaces(record()), 1);  // the graph manager alone, as after a refused render
+        EXPECT_EQ(record().rvidRotCookie, 0u);
+        CloseMedia(record());
+    }
+    // The fixture's teardown expects a complete build.
+    ASSERT_EQ(OpenScripted(), S_OK);
 }
 
 }  // namespace

@@ -219,4 +219,27 @@ TEST_F(Expressions, KeyTextIsReadFromTheKeyTextInterface) {
         << "an interface that writes nothing leaves the placeholder";
 }
 
+// A decoder's value near the 32-bit limits: the user scale wraps as 32-bit arithmetic does, the
+// same for every setting, Indeo and DivX alike.
+TEST_F(Expressions, DecoderValuesAtThe32BitLimitsWrapOntoTheUserScale) {
+    const struct {
+        int32_t decoder;
+        LRESULT user;
+    } cases[] = {
+        {INT32_MAX, INT32_MIN + 127}, {INT32_MAX - 127, INT32_MIN}, {INT32_MAX - 128, INT32_MAX},
+        {INT32_MIN, INT32_MIN + 128}, {-128, 0},                     {-129, -1},
+    };
+    ScriptedCodecFilter* decoder = Decoder(true, false, true);
+    OpenScripted();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decoder);
+        decoder->divxValues[2] = decoder->divxValues[3] = decoder->divxValues[4] = c.decoder;
+        EXPECT_EQ(Expression(EXP_DIVX_BRIGHTNESS), c.user);
+        EXPECT_EQ(Expression(EXP_DIVX_CONTRAST), c.user);
+        EXPECT_EQ(Expression(EXP_DIVX_SATURATION), c.user);
+        decoder->frameReadWords[INDEO_FRAME_CONTRAST] = static_cast<uint32_t>(c.decoder);
+        EXPECT_EQ(Expression(EXP_INDEO_CONTRAST), c.user);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/DebugTrace.h"
+#include "engine/MediaFileKind.h"
 #include "engine/PlayerWindowSizing.h"
 
 namespace {
@@ -68,7 +69,10 @@ HRESULT OpenGraph(VideoRunData& record) {
         return hr;
     }
 
-    if (FAILED(record.pGB->RenderFile(wideName, nullptr))) return OPEN_GRAPH_NOT_RENDERED;
+    // Anything but a disk file is answered as a file no filter renders: a device or a pipe would
+    // keep RenderFile reading for ever.
+    if (!IsDiskFile(wideName) || FAILED(record.pGB->RenderFile(wideName, nullptr)))
+        return OPEN_GRAPH_NOT_RENDERED;
 
     for (const GraphInterface& wanted : GRAPH_INTERFACES) {
         void** field = reinterpret_cast<void**>(reinterpret_cast<char*>(&record) + wanted.fieldOffset);

@@ -2,6 +2,7 @@
 
 #include "codecs/DivxControls.h"
 #include "codecs/IndeoControls.h"
+#include "codecs/UserScale.h"
 #include "engine/Playback.h"
 #include "events/EventSteps.h"
 #include "events/VolumeControl.h"
@@ -10,13 +11,12 @@ using events::RecordOf;
 
 namespace {
 
-constexpr int32_t USER_SCALE_OFFSET = 128;
 constexpr double MILLISECONDS_PER_SECOND = 1000.0;
 
 LRESULT IndeoPicture(void* record, int32_t VideoRunData::*field) {
     VideoRunData& r = RecordOf(record);
     if (r.rvidIsIndeo) ReadIndeoPicture(r);
-    return static_cast<int32_t>(static_cast<uint32_t>(r.*field) + USER_SCALE_OFFSET);
+    return CodecToUserScale(r.*field);
 }
 
 LRESULT DivxSetting(void* record, int32_t VideoRunData::*field) {

@@ -77,6 +77,7 @@ ScriptedGraph::~ScriptedGraph() {
 
 HRESULT ScriptedGraph::Answer(const char* method, HRESULT normal) {
     calls.Add(method);
+    if (onCall) onCall(method);
     auto scripted = results.find(method);
     return scripted == results.end() ? normal : scripted->second;
 }

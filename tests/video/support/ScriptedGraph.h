@@ -23,6 +23,7 @@
 #include <dshow.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -75,6 +76,10 @@ public:
     long videoWidth = 320, videoHeight = 240;
 
     std::deque<GraphEvent> events;
+
+    // Called with each method's name once the call is recorded: a test acts there on the world
+    // around the graph (takes a window away, say) as something else might in the middle of a build.
+    std::function<void(const std::string& method)> onCall;
 
     // ---- what the code under test did ------------------------------------------------------------
     CallLog calls;

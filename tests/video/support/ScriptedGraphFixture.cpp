@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "TestPaths.h"
 #include "engine/MediaGraph.h"
 #include "runtime/MediaOpening.h"
 
@@ -22,8 +23,13 @@ void ScriptedGraphFixture::Reregister(HRESULT createResult) {
 }
 
 HRESULT ScriptedGraphFixture::OpenScripted() {
-    lstrcpynA(record().rvidFileName, "Z:\\scripted\\clip.avi", VIDEO_FILE_NAME_SIZE);
+    // Any disk file will do: the scripted graph renders every name it is given.
+    lstrcpynA(record().rvidFileName, ScriptedFileName().c_str(), VIDEO_FILE_NAME_SIZE);
     return BuildMediaGraph(record());
+}
+
+std::string ScriptedGraphFixture::ScriptedFileName() {
+    return mfxtest::MediaPath("video_only_320x240.avi");
 }
 
 ScriptedCodecFilter* ScriptedGraphFixture::AddCodec(bool indeo, bool keyText, bool divx) {

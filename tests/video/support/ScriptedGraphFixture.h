@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "PlayerWindowFixture.h"
@@ -22,6 +23,8 @@ protected:
 
     // BuildMediaGraph on the record with a file name the scripted graph "renders".
     HRESULT OpenScripted();
+    // That name: a file on a disk, as the object asks before it lets a graph read a name.
+    static std::string ScriptedFileName();
     // A codec filter in the graph, logging into the graph's call log; the fixture checks its
     // references at teardown.
     ScriptedCodecFilter* AddCodec(bool indeo, bool keyText, bool divx);
