@@ -252,8 +252,9 @@ TEST_P(NoDiskFile, NewFileAnswersAsForAFileNoFilterRenders) {
 
 TEST_P(NoDiskFile, NewFileFromSelectorAnswersAsForAFileNoFilterRenders) {
     if (GetParam().kind == Kind::Folder) GTEST_SKIP() << "the dialog opens a folder it is given";
-    // Seen with a bare program that only calls GetOpenFileNameA: the name typed and confirmed, the
-    // dialog ends the process with a page fault.
+    // Seen without the video object, with a program that only calls GetOpenFileNameA while this
+    // test's dialog driver types the pipe's name and confirms it: Wine's dialog ends the process
+    // with a page fault at a heap address (not every variant of that program meets it).
     if (GetParam().kind == Kind::Pipe && RunningUnderWine())
         GTEST_SKIP() << "Wine's file dialog crashes on a pipe's name, with or without a video object";
     VideoHost video;
