@@ -29,10 +29,9 @@ using stress::FiguresLine;
 using stress::OpeningCost;
 
 constexpr int FIGURES_EVERY = 200;  // a whole round of many.json: the pauses and both switches
-// Six rounds and 45 turns: the last opening (in turn 1200) is followed by the turns the loop needs to
-// make up its time, which under load was seen to reach 0.7 s; a run ending sooner would count it
-// against the rate.
-constexpr int CI_TURNS = 6 * FIGURES_EVERY + 45;
+// Four rounds, two of them warm-up, and 45 turns to make up the last opening's time. Each opening is
+// a chance of the platform fault below; longer runs are for MFX_MANY_SECONDS.
+constexpr int CI_TURNS = 4 * FIGURES_EVERY + 45;
 constexpr int ASKED_RATE = 50;
 constexpr int VIDEOS = 8;
 
@@ -74,6 +73,12 @@ TEST(ManyObjects, EightVideosAndFourBlursRunAndGrowNothing) {
     } else {
         args.insert(args.end(), {"--turns", std::to_string(CI_TURNS)});
     }
+    // Every clip here is silent. Without its audio driver Wine's filter search writes filter data 6
+    // times an opening instead of 16, and so reaches the read past a buffer that the record
+    // tests/platform/wine-filter-data-overread.tests describes that much less often.
+    std::string overrides = "winealsa.drv=d";
+    if (const char* given = std::getenv("WINEDLLOVERRIDES"); given && *given) overrides = std::string(given) + ";" + overrides;
+    SetEnvironmentVariableA("WINEDLLOVERRIDES", overrides.c_str());
     mfxtest::ProcessResult run = mfxtest::RunMfxrun(args, timeoutMs, mfxtest::SourcePath("tests/stress"));
     std::printf("%s", run.out.c_str());
     ASSERT_EQ(run.exitCode, 0) << run.err;
