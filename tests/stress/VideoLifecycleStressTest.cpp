@@ -122,8 +122,10 @@ TEST(VideoLifecycleStress, CreatePlayStopNewFileDestroyLeavesNothingBehind) {
     const long long beyondPlatform = kept - static_cast<long long>(platform) * graphs;
     std::printf("[ figures ] heap bytes kept: %lld over %d graphs; the platform's own graphs keep %zu each; "
                 "beyond them: %lld\n", kept, graphs, platform, beyondPlatform);
+    // A kilobyte a graph: the platform's share is measured on eight graphs, and its few hundred
+    // bytes of error a graph count once for every graph built here (150 on a quiet machine).
     if (!stress::HeapChecking()) {
-        EXPECT_LE(beyondPlatform, 64 * 1024 + 1024LL * cycles);
+        EXPECT_LE(beyondPlatform, 64 * 1024 + 1024LL * graphs);
     }
     DeleteFileA(second.c_str());
 }
