@@ -14,6 +14,10 @@ constexpr LONG_PTR GRAPHNOTIFY_AFTER_SEEK = 0x8000;
 
 static_assert(WM_GRAPHNOTIFY == 0x040D);
 
+// The Media Foundation player posts this to the player window whenever its events wait: its
+// threads reach the object only through the window's messages, as the graph's do.
+constexpr UINT WM_PLAYERNOTIFY = WM_USER + 14;
+
 // Points the graph's notifications at the player window with this instance value. Needs pME.
 inline HRESULT NotifyPlayerWindow(VideoRunData& record, LONG_PTR tag) {
     return record.pME->SetNotifyWindow(reinterpret_cast<OAHWND>(record.rvidHWnd), WM_GRAPHNOTIFY, tag);

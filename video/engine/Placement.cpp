@@ -1,6 +1,6 @@
 #include "engine/Placement.h"
 
-#include "engine/PlayerWindowSizing.h"
+#include "engine/MediaEngine.h"
 #include "records/VideoEditData.h"
 
 bool PlaceAfterOpen(VideoRunData& record) {
@@ -15,13 +15,13 @@ bool PlaceAfterOpen(VideoRunData& record) {
     if (!(record.rvidOptions & VOPT_DEFAULT_SIZE)) {
         if (!SetWindowPos(record.rvidHWnd, nullptr, x, y, object.width, object.height, SWP_NOZORDER))
             return false;
-        FitVideoToWindow(record);
+        EngineOf(record).FitToWindow(record);
         return true;
     }
 
     // Default size: the window keeps what the open gave it (native size and edges, or 32 by 32).
     if (!SetWindowPos(record.rvidHWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER)) return false;
-    if (record.rvidOptions & VOPT_X2) InitVideoWindow(record, 2, 1);
+    if (record.rvidOptions & VOPT_X2) EngineOf(record).SizeToVideo(record, 2, 1);
     RECT window{};
     GetWindowRect(record.rvidHWnd, &window);
     object.width = window.right - window.left + 1;

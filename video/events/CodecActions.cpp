@@ -2,7 +2,7 @@
 
 #include "codecs/DivxControls.h"
 #include "codecs/IndeoControls.h"
-#include "engine/PlayerWindowSizing.h"
+#include "engine/MediaEngine.h"
 #include "events/EventSteps.h"
 
 using events::RecordOf;
@@ -17,7 +17,7 @@ bool HasDivx(const VideoRunData& r) { return r.rvidHWnd && r.rvidIsDivx; }
 void AfterDecoderChange(VideoRunData& r) {
     r.rvidLastError = LAST_ERROR_NONE;
     RequestRedraw(r);
-    FitVideoToWindow(r);
+    EngineOf(r).FitToWindow(r);
 }
 
 LRESULT SetIndeoPicture(void* record, int32_t VideoRunData::*field, LPARAM value) {
@@ -47,7 +47,7 @@ LRESULT MFX_CALL ActionIndeoFillColor(void* record, LPARAM param1, LPARAM) {
     r.rvidTransFill = static_cast<int32_t>(param1);
     WriteIndeoFillColor(r);
     r.rvidLastError = LAST_ERROR_NONE;
-    FitVideoToWindow(r);
+    EngineOf(r).FitToWindow(r);
     RequestRedisplay(r.header);
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "events/Conditions.h"
 
-#include "engine/Playback.h"
+#include "engine/MediaEngine.h"
 #include "events/EventSteps.h"
 
 using events::RecordOf;
@@ -13,7 +13,7 @@ LRESULT CurrentPosition(VideoRunData& r, const GUID& format) {
         r.rvidLastError = LAST_ERROR_FAILED;
         return -1;
     }
-    int32_t position = TruncateToInt32(GetMediaPosition(r, format));
+    int32_t position = TruncateToInt32(EngineOf(r).Position(r, format));
     r.rvidLastError = LAST_ERROR_NONE;
     return position;
 }

@@ -1,7 +1,6 @@
 #include "events/DisplayActions.h"
 
-#include "engine/PlayerWindowSizing.h"
-#include "engine/ScreenMode.h"
+#include "engine/MediaEngine.h"
 #include "events/EventSteps.h"
 
 using events::LowSigned16;
@@ -15,14 +14,14 @@ constexpr int32_t SCREEN_MODE_WINDOW = 0;
 // Sizes take effect on the window when the host next displays the object.
 void AfterSizeChange(VideoRunData& r) {
     r.rvidLastError = LAST_ERROR_NONE;
-    FitVideoToWindow(r);
+    EngineOf(r).FitToWindow(r);
     RequestRedisplay(r.header);
 }
 
 void AfterPositionChange(VideoRunData& r) {
     r.rvidLastError = LAST_ERROR_NONE;
     RequestRedraw(r);
-    FitVideoToWindow(r);
+    EngineOf(r).FitToWindow(r);
 }
 
 void ReportNoWindow() { MessageBoxA(nullptr, NO_WINDOW_TEXT, NO_WINDOW_CAPTION, MB_OK); }
@@ -31,8 +30,9 @@ void ReportNoWindow() { MessageBoxA(nullptr, NO_WINDOW_TEXT, NO_WINDOW_CAPTION, 
 
 LRESULT MFX_CALL ActionHide(void* record, LPARAM, LPARAM) {
     VideoRunData& r = RecordOf(record);
-    if (!r.rvidHWnd || !r.pVW) return 0;
-    r.pVW->put_Visible(OAFALSE);
+    MediaEngine& engine = EngineOf(r);
+    if (!r.rvidHWnd || !engine.HasVideoWindow(r)) return 0;
+    engine.SetVideoVisible(r, false);
     ShowWindow(r.rvidHWnd, SW_HIDE);
     UpdateWindow(r.rvidHWnd);
     r.rvidVisible = 0;
@@ -41,12 +41,11 @@ LRESULT MFX_CALL ActionHide(void* record, LPARAM, LPARAM) {
 
 LRESULT MFX_CALL ActionShow(void* record, LPARAM, LPARAM) {
     VideoRunData& r = RecordOf(record);
-    if (!r.rvidHWnd || !r.pVW) return 0;
-    r.pVW->put_Visible(OATRUE);
+    MediaEngine& engine = EngineOf(r);
+    if (!r.rvidHWnd || !engine.HasVideoWindow(r)) return 0;
+    engine.SetVideoVisible(r, true);
     ShowWindow(r.rvidHWnd, SW_SHOW);
-    r.pVW->put_Owner(reinterpret_cast<OAHWND>(r.rvidHWnd));
-    RearmNotification(r);
-    r.pVW->SetWindowForeground(OATRUE);
+    engine.ReattachVideo(r);
     r.rvidVisible = 1;
     UpdateWindow(r.rvidHWnd);
     RequestRedisplay(r.header);
@@ -90,20 +89,20 @@ LRESULT MFX_CALL ActionSetHeight(void* record, LPARAM param1, LPARAM) {
 
 LRESULT MFX_CALL ActionFullScreen(void* record, LPARAM, LPARAM) {
     VideoRunData& r = RecordOf(record);
-    if (!r.rvidHWnd || !r.pBV) {
+    if (!r.rvidHWnd || !EngineOf(r).HasVideoSize(r)) {
         ReportNoWindow();
         return 0;
     }
-    SetScreenMode(SCREEN_MODE_FULL, r);
+    EngineOf(r).SetScreenMode(r, SCREEN_MODE_FULL);
     return 0;
 }
 
 LRESULT MFX_CALL ActionNormalScreen(void* record, LPARAM, LPARAM) {
     VideoRunData& r = RecordOf(record);
-    if (!r.rvidHWnd || !r.pBV) {
+    if (!r.rvidHWnd || !EngineOf(r).HasVideoSize(r)) {
         ReportNoWindow();
     } else {
-        SetScreenMode(SCREEN_MODE_WINDOW, r);
+        EngineOf(r).SetScreenMode(r, SCREEN_MODE_WINDOW);
     }
     RequestRedisplay(r.header);
     return 0;
@@ -119,8 +118,8 @@ LRESULT MFX_CALL ActionCenter(void* record, LPARAM, LPARAM) {
     r.header.y = (r.rvidFrameHeight - r.header.height) / 2;
     r.rvidLastError = LAST_ERROR_NONE;
     if (shown) ShowWindow(r.rvidHWnd, SW_SHOWNORMAL);
-    if (r.pVW) r.pVW->put_Visible(OATRUE);
-    RearmNotification(r);
+    EngineOf(r).SetVideoVisible(r, true);
+    EngineOf(r).RearmNotification(r);
     RequestRedisplay(r.header);
     return 0;
 }
@@ -132,7 +131,7 @@ LRESULT MFX_CALL ActionToggleKeepAspect(void* record, LPARAM, LPARAM) {
     if (!r.rvidHWnd) return 0;
     r.rvidLastError = LAST_ERROR_NONE;
     RequestRedraw(r);
-    FitVideoToWindow(r);
+    EngineOf(r).FitToWindow(r);
     return 0;
 }
 
@@ -140,10 +139,10 @@ LRESULT MFX_CALL ActionSetBackColor(void* record, LPARAM param1, LPARAM) {
     VideoRunData& r = RecordOf(record);
     r.rvidBackColor = static_cast<int32_t>(param1);
     if (!r.rvidHWnd) return 0;
-    SetBorderColor(static_cast<int32_t>(param1), r);
+    EngineOf(r).SetBorderColor(r, static_cast<int32_t>(param1));
     r.rvidLastError = LAST_ERROR_NONE;
     RequestRedraw(r);
-    FitVideoToWindow(r);
+    EngineOf(r).FitToWindow(r);
     return 0;
 }
 

@@ -3,7 +3,7 @@
 #include "codecs/DivxControls.h"
 #include "codecs/IndeoControls.h"
 #include "codecs/UserScale.h"
-#include "engine/Playback.h"
+#include "engine/MediaEngine.h"
 #include "events/EventSteps.h"
 #include "events/VolumeControl.h"
 
@@ -30,7 +30,7 @@ LRESULT DivxSetting(void* record, int32_t VideoRunData::*field) {
 LRESULT MFX_CALL ExpressionFrame(void* record, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!r.rvidHWnd) return -1;
-    return TruncateToInt32(GetMediaPosition(r, TIME_FORMAT_FRAME));
+    return TruncateToInt32(EngineOf(r).Position(r, TIME_FORMAT_FRAME));
 }
 
 LRESULT MFX_CALL ExpressionTotalFrames(void* record, LPARAM) {
@@ -43,7 +43,7 @@ LRESULT MFX_CALL ExpressionTime(void* record, LPARAM) {
     VideoRunData& r = RecordOf(record);
     double seconds = 0.0;
     if (r.rvidHWnd && r.rvidPlayState != PLAY_STATE_CUED) {
-        seconds = GetMediaPosition(r, TIME_FORMAT_MEDIA_TIME) / MILLISECONDS_PER_SECOND;
+        seconds = EngineOf(r).Position(r, TIME_FORMAT_MEDIA_TIME) / MILLISECONDS_PER_SECOND;
     }
     return events::FloatAnswer(r, seconds);
 }

@@ -1,31 +1,31 @@
 #include "events/PlaybackActions.h"
 
-#include "engine/Playback.h"
+#include "engine/MediaEngine.h"
 #include "events/EventSteps.h"
 
 using events::RecordOf;
 
 namespace {
 
-bool HasControl(const VideoRunData& r) { return r.rvidHWnd && r.pMC; }
+bool HasControl(const VideoRunData& r) { return r.rvidHWnd && EngineOf(r).HasControl(r); }
 
 }  // namespace
 
 LRESULT MFX_CALL ActionPlay(void* record, LPARAM, LPARAM) {
     VideoRunData& r = RecordOf(record);
-    if (HasControl(r)) PlayMedia(r);
+    if (HasControl(r)) EngineOf(r).Play(r);
     return 0;
 }
 
 LRESULT MFX_CALL ActionStop(void* record, LPARAM, LPARAM) {
     VideoRunData& r = RecordOf(record);
-    if (HasControl(r)) StopMedia(r);
+    if (HasControl(r)) EngineOf(r).Stop(r);
     return 0;
 }
 
 LRESULT MFX_CALL ActionPause(void* record, LPARAM, LPARAM) {
     VideoRunData& r = RecordOf(record);
-    if (HasControl(r)) PauseMedia(r);
+    if (HasControl(r)) EngineOf(r).Pause(r);
     return 0;
 }
 
@@ -33,8 +33,8 @@ LRESULT MFX_CALL ActionPause(void* record, LPARAM, LPARAM) {
 LRESULT MFX_CALL ActionGotoStart(void* record, LPARAM, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!HasControl(r)) return 0;
-    RearmNotification(r);
-    SeekMedia(r, TIME_FORMAT_MEDIA_TIME, 0.0);
+    EngineOf(r).RearmNotification(r);
+    EngineOf(r).Seek(r, TIME_FORMAT_MEDIA_TIME, 0.0);
     r.rvidPosMark = POS_MARK_AT_START;
     r.rvidPlayState = PLAY_STATE_CUED;
     return 0;
@@ -45,25 +45,25 @@ LRESULT MFX_CALL ActionGotoStart(void* record, LPARAM, LPARAM) {
 LRESULT MFX_CALL ActionGotoEnd(void* record, LPARAM, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!HasControl(r)) return 0;
-    SeekMedia(r, TIME_FORMAT_MEDIA_TIME, r.rvidTotalTime / 1000.0);
+    EngineOf(r).Seek(r, TIME_FORMAT_MEDIA_TIME, r.rvidTotalTime / 1000.0);
     r.rvidPosMark = POS_MARK_AT_END;
-    RearmNotification(r);
+    EngineOf(r).RearmNotification(r);
     return 0;
 }
 
 LRESULT MFX_CALL ActionGotoFrame(void* record, LPARAM param1, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!HasControl(r)) return 0;
-    SeekMedia(r, TIME_FORMAT_FRAME, static_cast<double>(static_cast<int32_t>(param1)));
+    EngineOf(r).Seek(r, TIME_FORMAT_FRAME, static_cast<double>(static_cast<int32_t>(param1)));
     RequestRedisplay(r.header);
-    RearmNotification(r);
+    EngineOf(r).RearmNotification(r);
     return 0;
 }
 
 LRESULT MFX_CALL ActionGotoTime(void* record, LPARAM param1, LPARAM) {
     VideoRunData& r = RecordOf(record);
     if (!HasControl(r)) return 0;
-    SeekMedia(r, TIME_FORMAT_MEDIA_TIME, static_cast<double>(static_cast<int32_t>(param1)));
-    RearmNotification(r);
+    EngineOf(r).Seek(r, TIME_FORMAT_MEDIA_TIME, static_cast<double>(static_cast<int32_t>(param1)));
+    EngineOf(r).RearmNotification(r);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "events/VolumeControl.h"
 
+#include "engine/MediaEngine.h"
 #include "events/EventSteps.h"
 
 namespace {
@@ -23,18 +24,19 @@ int32_t AudioToVolume(long audio) {
 
 LRESULT MFX_CALL ActionSetVolume(void* record, LPARAM param1, LPARAM) {
     VideoRunData& r = events::RecordOf(record);
-    if (!r.rvidHWnd || !r.pBA) {
+    if (!r.rvidHWnd || !EngineOf(r).HasAudio(r)) {
         r.rvidLastError = LAST_ERROR_FAILED;
         return 0;
     }
     r.rvidVolume = static_cast<int32_t>(param1);
-    r.pBA->put_Volume(VolumeToAudio(r.rvidVolume));
+    EngineOf(r).SetVolume(r, VolumeToAudio(r.rvidVolume));
     return 0;
 }
 
 void ReadVolume(VideoRunData& record) {
-    if (!record.pBA) return;
+    MediaEngine& engine = EngineOf(record);
+    if (!engine.HasAudio(record)) return;
     long audio = 0;
-    if (FAILED(record.pBA->get_Volume(&audio))) return;
+    if (FAILED(engine.GetVolume(record, &audio))) return;
     record.rvidVolume = AudioToVolume(audio);
 }

@@ -12,6 +12,8 @@
 #include "catalog/VideoStates.h"
 #include "../common/CodecInterfaces.h"
 
+class MediaEngine;
+
 constexpr std::size_t VIDEO_FILE_NAME_SIZE = 260;
 constexpr std::size_t VIDEO_KEY_TEXT_SIZE = 20;
 
@@ -87,6 +89,10 @@ struct VideoRunData {
     int32_t rvidPosMark;     // a VideoPosMark
     int32_t rvidPlayState;   // a VideoPlayState
     double rvidFrameRate;    // frames per second, read from the video at each play; 0.0 before
+
+    // Beyond the fields the host and the references know: the Media Foundation engine while it
+    // plays a file the graph does not render (then every graph field above is empty), else empty.
+    MediaEngine* pMF;
 };
 
 static_assert(offsetof(VideoRunData, rvidClickCode) == HOST_OBJECT_PART_SIZE);

@@ -4,6 +4,7 @@
 #include "codecs/IndeoControls.h"
 #include "common/DebugTrace.h"
 #include "engine/GraphNotify.h"
+#include "engine/MediaEngine.h"
 #include "engine/MediaGraph.h"
 #include "engine/Placement.h"
 #include "engine/PlayerWindowSizing.h"
@@ -48,13 +49,14 @@ HRESULT WireVideoWindow(VideoRunData& r) {
 }
 
 void ShowPlayerWithVideoWindow(VideoRunData& r) {
-    FitVideoToWindow(r);
+    MediaEngine& engine = EngineOf(r);
+    engine.FitToWindow(r);
     if (r.rvidVisible == 1) {
-        if (r.pVW) r.pVW->put_Visible(OATRUE);
+        engine.SetVideoVisible(r, true);
         ShowWindow(r.rvidHWnd, SW_SHOWNORMAL);
-        RearmNotification(r);
+        engine.RearmNotification(r);
     } else {
-        if (r.pVW) r.pVW->put_Visible(OAFALSE);
+        engine.SetVideoVisible(r, false);
         ShowWindow(r.rvidHWnd, SW_HIDE);
     }
 }
@@ -66,7 +68,8 @@ void ShowPlayerIfVisible(VideoRunData& r) {
 // Played or cued as "Play video at start" says; a failure marks where the media stands.
 bool StartMedia(VideoRunData& r) {
     const bool play = (r.rvidOptions & VOPT_PLAY_AT_START) != 0;
-    r.rvidLastError = static_cast<int16_t>(play ? PlayMedia(r) : StopMedia(r));
+    MediaEngine& engine = EngineOf(r);
+    r.rvidLastError = static_cast<int16_t>(play ? engine.Play(r) : engine.Stop(r));
     if (r.rvidLastError != LAST_ERROR_FAILED) return true;
     r.rvidPosMark = play ? POS_MARK_MOVING : POS_MARK_AT_START;
     return false;
@@ -106,32 +109,33 @@ OpenOutcome OpenMedia(VideoRunData& r, const OpenOrder& order) {
     r.rvidPlayState = order.stateWhileOpening;
     r.rvidPosMark = POS_MARK_AT_START;
     r.rvidVolume = 0;
-    ReleaseGraph(r);
-    const HRESULT built = BuildMediaGraph(r);
+    EngineOf(r).Release(r);
+    HRESULT built = BuildMediaGraph(r);
     if (built < 0) {
         CloseMedia(r);
         return OpenOutcome::BuildFailed;
     }
+    MediaEngine& engine = EngineOf(r);
 
     if (order.displayFirst) {
         // With "Default size" the window must keep the size the build gave it until the placement
         // reads it: displaying now would first force the edit-time size onto it.
         if (!(r.rvidOptions & VOPT_DEFAULT_SIZE)) DisplayRunObject(&r);
-        SetBorderColor(r.rvidBackColor, r);
+        engine.SetBorderColor(r, r.rvidBackColor);
     }
     DetectCodecs(r);
     if (built > 0 && order.partlyBuiltIsEnough) return OpenOutcome::PartlyBuilt;
 
     // A format that is set and refused only leaves the lengths in it unknown.
-    const int formatTaken = ChooseTimeFormat(r, OptionTimeFormat(r), order.timeFormat);
+    const int formatTaken = engine.ChooseTimeFormat(r, OptionTimeFormat(r), order.timeFormat);
     if (formatTaken < 0 && order.timeFormat == TimeFormatChoice::AskOnly) return OpenOutcome::FormatRefused;
-    r.rvidTotalFrames = GetMediaLength(r, TIME_FORMAT_FRAME);
-    r.rvidTotalTime = GetMediaLength(r, TIME_FORMAT_MEDIA_TIME);
-    if (order.cueBeforePlacing) StopMedia(r);
+    r.rvidTotalFrames = engine.Length(r, TIME_FORMAT_FRAME);
+    r.rvidTotalTime = engine.Length(r, TIME_FORMAT_MEDIA_TIME);
+    if (order.cueBeforePlacing) engine.Stop(r);
 
     if (!PlaceAfterOpen(r)) return OpenOutcome::PlacementFailed;
     if (!order.displayFirst) {
-        SetBorderColor(r.rvidBackColor, r);
+        engine.SetBorderColor(r, r.rvidBackColor);
         DisplayRunObject(&r);
     }
 

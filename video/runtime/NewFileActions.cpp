@@ -1,6 +1,6 @@
 #include "runtime/NewFileActions.h"
 
-#include "engine/Playback.h"
+#include "engine/MediaEngine.h"
 #include "events/HostRequests.h"
 #include "records/EditDataFields.h"
 #include "runtime/MediaFileDialog.h"
@@ -13,7 +13,7 @@ namespace {
 void ResumeOldVideo(VideoRunData& r, int32_t savedState) {
     r.rvidLastError = LAST_ERROR_NO_FILE;
     r.rvidPlayState = savedState;
-    PlayMedia(r);
+    EngineOf(r).Play(r);
     ContinueHost(r);
 }
 
@@ -51,7 +51,7 @@ LRESULT MFX_CALL NewFileAction(void* object, LPARAM param1, LPARAM) {
         return 0;
     }
     PauseHost(r);
-    PauseMedia(r);
+    EngineOf(r).Pause(r);
 
     char name[VIDEO_FILE_NAME_SIZE];
     if (!editfields::CopyWholeName(name, sizeof(name), text, sizeof(name)) || !IsExistingFile(name)) {
@@ -74,7 +74,7 @@ LRESULT MFX_CALL NewFileFromSelectorAction(void* object, LPARAM, LPARAM) {
         return 0;
     }
     PauseHost(r);
-    StopMedia(r);
+    EngineOf(r).Stop(r);
 
     char name[MEDIA_DIALOG_BUFFER_SIZE];
     if (!SelectMediaFile(name, FrameWindowOf(r))) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "common/ModuleState.h"
-#include "engine/MediaGraph.h"
+#include "engine/MediaEngine.h"
 #include "events/HostRequests.h"
 #include "records/EditDataReader.h"
 #include "records/VideoEditData.h"
@@ -94,7 +94,7 @@ extern "C" LRESULT MFX_CALL CreateRunObject(VideoRunData* record, VideoEditData*
 extern "C" LRESULT MFX_CALL DestroyRunObject(VideoRunData* record, LPARAM) {
     if (!record) return 0;
     VideoRunData& r = *record;
-    CloseMedia(r);
+    EngineOf(r).Close(r);
     if (r.rvidHWnd) {
         DestroyWindow(r.rvidHWnd);
         r.rvidHWnd = nullptr;

@@ -3,14 +3,17 @@
 #include "events/HostRequests.h"
 #include "RunObjectEntries.h"
 #include "engine/GraphNotify.h"
+#include "engine/MediaEngine.h"
 #include "common/ModuleState.h"
 
 namespace {
 
 // While any instance is being created the paint handling of every player window is off.
 void RefreshOnPaint(VideoRunData* record) {
-    if (PlayerReady != 1 || !record || !record->pVW || record->rvidVisible != 1) return;
-    RefreshVideoWindow(*record);
+    if (PlayerReady != 1 || !record) return;
+    MediaEngine& engine = EngineOf(*record);
+    if (!engine.HasVideoWindow(*record) || record->rvidVisible != 1) return;
+    engine.RefreshOnPaint(*record);
     RequestRedisplay(record->header);
 }
 
@@ -25,7 +28,10 @@ extern "C" LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
             RefreshOnPaint(record);
             break;
         case WM_GRAPHNOTIFY:
-            if (record) HandleGraphNotify(*record, lParam);
+            if (record) GraphEngine().TakeEvents(*record, lParam);
+            break;
+        case WM_PLAYERNOTIFY:
+            if (record && record->pMF) record->pMF->TakeEvents(*record, lParam);
             break;
         // WM_DESTROY posts no quit message: the player window is a child of the host's frame,
         // and a quit message would end the host's own message loop with one object.
