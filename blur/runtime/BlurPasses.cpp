@@ -9,12 +9,13 @@ namespace {
 // The passes along one axis treat every line (column or row) and channel on its own. The library's
 // mean lies between its two values, so the line's highest value never rises and its lowest never falls.
 // Where the mean truncates, a pass keeps a pixel at the highest value only where the neighbour it takes
-// holds that value too: every run of it that does not fill the whole line loses a pixel at each end
-// within two passes, and the highest value itself falls within 2 * length passes. After at most 255
-// such falls the line is one colour (the same holds for the lowest value where the mean rounds up).
-// Past this many passes, then, such a library's picture is one that no pass changes; any other
-// library's is what the literal count gives once the run has settled into one or two pictures, since
-// the cap keeps the count's parity (see Passes).
+// holds that value too: a run of it that does not fill the whole line loses a pixel within two passes
+// at each of its ends that is not an end of the line, so it is gone within 2 * length passes, and so
+// is the highest value. After at most 255 such falls the line is one colour (the same holds for the
+// lowest value where the mean rounds up). Past this many passes, then, such a library's picture is one
+// that no pass changes. Any library's is the one the literal count gives once its run has settled into
+// one or two pictures, since the cap keeps the count's parity (see Passes); and the cap bounds the
+// time of a display whatever the library does.
 constexpr int64_t PASSES_PER_LENGTH = 2 * 255;
 
 // Counts the editor offers end far below this; only larger counts look for a settled picture.
