@@ -103,7 +103,7 @@ TEST(LongRuns, HugeCountsGiveThePictureOfTheirLiteralPasses) {
         int32_t blurX, blurY;
     };
     const Case cases[] = {
-        {"a column that halves to even keep in two pictures, odd count", column, 0, 1000001},
+        {"a column that a blend halving to even keeps in two pictures, odd count", column, 0, 1000001},
         {"the same column, even count", column, 0, 1000000},
         {"the same as a row", Grey(3, 1, {252, 253, 254}), 100001, 0},
         {"a step that settles into one colour", Grey(2, 5, {0, 255, 0, 255, 0, 255, 255, 0, 255, 0}), 30001, 30001},
@@ -129,15 +129,15 @@ TEST(LongRuns, HugeCountsGiveThePictureOfTheirLiteralPasses) {
     EXPECT_FALSE(seen.empty()) << "the library offered no pixel loops";
 }
 
-// A picture that settles after a few dozen passes, with a count that would take billions: the display
+// A picture that settles within a few dozen passes, with a count that would take billions: the display
 // makes the passes until it has settled and some more to see it, not the count nor any cap of it.
 TEST(LongRuns, AHugeCountOnAPictureThatSettlesEarlyEndsEarly) {
     const OperationCounter counter = SurfaceOperationCounter();
     if (!counter) GTEST_SKIP() << "only the second surface library counts the operations asked of it";
-    const Picture picture = Grey(4, 16, {10, 10, 10, 10, 10, 12, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
-                                         10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
-                                         10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
-                                         10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 14});
+    // Grey 10, with a 12 in the second row and a 14 in the last corner.
+    Picture picture = Grey(4, 16, std::vector<int>(4 * 16, 10));
+    picture.words[5] = 0x0C0C0C;
+    picture.words[63] = 0x0E0E0E;
     BlurHost blur;
     WithEachLoops([&](Rounding) {
         // The first count n after which two more passes give the same picture again.
