@@ -41,3 +41,26 @@ for i in "${!many_sources[@]}"; do
   $ff -f lavfi -i "${many_sources[$i]}" -frames:v 20 \
       -c:v mjpeg -q:v 31 -pix_fmt yuvj420p -an "many_$((i + 1)).avi"
 done
+
+# ISO media clips (H.264 video, AAC sound), which a stock Windows opens only through Media Foundation.
+# Each is 2 s at 25 fps: the top three quarters (rounded down to an even row) red on the left half and blue on the right, the bottom
+# quarter black with a white bar a tenth of the width wide whose left edge moves right by 0.45 of the
+# width each second (at x = 0 on the first frame), so a test can tell both the picture and the frame.
+iso_picture() {
+  local w=$1 h=$2 top=$(($2 * 3 / 8 * 2))
+  local band=$(($2 - top))
+  echo "color=c=0xFF0000:s=$((w / 2))x${top}:r=25:d=2[left];" \
+       "color=c=0x0000FF:s=$((w / 2))x${top}:r=25:d=2[right];" \
+       "color=c=black:s=${w}x${band}:r=25:d=2[band];" \
+       "color=c=white:s=$((w / 10))x${band}:r=25:d=2[bar];" \
+       "[left][right]hstack[top];" \
+       "[band][bar]overlay=x='t*${w}*9/20':y=0:eval=frame[bottom];" \
+       "[top][bottom]vstack,format=yuv420p"
+}
+iso_video="-c:v libx264 -preset veryslow -crf 30 -g 25 -profile:v baseline -movflags +faststart"
+iso_sound="-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2"
+iso_aac="-c:a aac -b:a 32k -ac 1 -shortest"
+# 4:3 with sound, 4:3 without, and 16:9 with sound under the other extension.
+$ff -f lavfi -i "$(iso_picture 320 240)" $iso_sound $iso_video $iso_aac h264_aac_320x240.mp4
+$ff -f lavfi -i "$(iso_picture 320 240)" $iso_video -an h264_only_320x240.mp4
+$ff -f lavfi -i "$(iso_picture 320 180)" $iso_sound $iso_video $iso_aac h264_aac_320x180.m4v
