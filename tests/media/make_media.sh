@@ -64,3 +64,10 @@ iso_aac="-c:a aac -b:a 32k -ac 1 -shortest"
 $ff -f lavfi -i "$(iso_picture 320 240)" $iso_sound $iso_video $iso_aac h264_aac_320x240.mp4
 $ff -f lavfi -i "$(iso_picture 320 240)" $iso_video -an h264_only_320x240.mp4
 $ff -f lavfi -i "$(iso_picture 320 180)" $iso_sound $iso_video $iso_aac h264_aac_320x180.m4v
+# The same picture as an AVI that DirectShow renders in the stock prefix kind too. There Wine's AVI
+# splitter hands on only streams that its GStreamer bridge can describe and the video renderer takes
+# only RGB, which leaves out every compressed or YUV video (the MJPEG clips above render their sound
+# or nothing, a Cinepak one fails as it pauses, I420 and YUY2 find no converter): uncompressed
+# 24-bit RGB, small and at 5 fps, with 8 kHz PCM.
+$ff -f lavfi -i "$(iso_picture 96 72),fps=5" -f lavfi -i "sine=frequency=440:sample_rate=8000:duration=2" \
+    -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le -ac 1 rgb24_pcm_96x72.avi
