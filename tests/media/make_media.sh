@@ -43,16 +43,17 @@ for i in "${!many_sources[@]}"; do
 done
 
 # ISO media clips (H.264 video, AAC sound), which a stock Windows opens only through Media Foundation.
-# Each is 2 s at 25 fps: the top three quarters (rounded down to an even row) red on the left half and blue on the right, the bottom
-# quarter black with a white bar a tenth of the width wide whose left edge moves right by 0.45 of the
-# width each second (at x = 0 on the first frame), so a test can tell both the picture and the frame.
+# Each is 2 s at 25 fps (unless said): the top three quarters (rounded down to an even row) red on the
+# left half and blue on the right, the bottom quarter black with a white bar a tenth of the width wide
+# (to an even column) whose left edge moves right by 0.45 of the width each second (x = 0 on the first
+# frame), so that a test can tell both the picture and the frame.
 iso_picture() {
-  local w=$1 h=$2 top=$(($2 * 3 / 8 * 2))
+  local w=$1 h=$2 rate=${3:-25} top=$(($2 * 3 / 8 * 2))
   local band=$(($2 - top))
-  echo "color=c=0xFF0000:s=$((w / 2))x${top}:r=25:d=2[left];" \
-       "color=c=0x0000FF:s=$((w / 2))x${top}:r=25:d=2[right];" \
-       "color=c=black:s=${w}x${band}:r=25:d=2[band];" \
-       "color=c=white:s=$((w / 10))x${band}:r=25:d=2[bar];" \
+  echo "color=c=0xFF0000:s=$((w / 2))x${top}:r=${rate}:d=2[left];" \
+       "color=c=0x0000FF:s=$((w / 2))x${top}:r=${rate}:d=2[right];" \
+       "color=c=black:s=${w}x${band}:r=${rate}:d=2[band];" \
+       "color=c=white:s=$((w / 10))x${band}:r=${rate}:d=2[bar];" \
        "[left][right]hstack[top];" \
        "[band][bar]overlay=x='t*${w}*9/20':y=0:eval=frame[bottom];" \
        "[top][bottom]vstack,format=yuv420p"
@@ -69,5 +70,5 @@ $ff -f lavfi -i "$(iso_picture 320 180)" $iso_sound $iso_video $iso_aac h264_aac
 # only RGB, which leaves out every compressed or YUV video (the MJPEG clips above render their sound
 # or nothing, a Cinepak one fails as it pauses, I420 and YUY2 find no converter): uncompressed
 # 24-bit RGB, small and at 5 fps, with 8 kHz PCM.
-$ff -f lavfi -i "$(iso_picture 96 72),fps=5" -f lavfi -i "sine=frequency=440:sample_rate=8000:duration=2" \
+$ff -f lavfi -i "$(iso_picture 96 72 5)" -f lavfi -i "sine=frequency=440:sample_rate=8000:duration=2" \
     -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le -ac 1 rgb24_pcm_96x72.avi
