@@ -138,9 +138,9 @@ void MeasureFineMask(mfx::HostRuntime& host, mfx::ExtensionLibrary& blur, int pa
     host.DestroyObject(plain);
 }
 
-// The largest counts an action can set: the passes end once a pair of them changes nothing, so a
-// display of this size must take seconds at worst, not hours. Noise settles soon; a white quarter
-// on black spreads over the whole rectangle first, which takes many passes each way.
+// The largest counts an action can set: the passes end once the picture comes back two passes
+// later, so a display of this size must take seconds at worst, not hours. Noise settles soon; a white
+// quarter on black spreads over the whole rectangle first, which takes many passes each way.
 void MeasureLargestCounts(mfx::HostRuntime& host, mfx::HostSurfaces& surfaces, mfx::ExtensionLibrary& blur,
                           int w, int h) {
     mfx::Instance* instance = MakeBlur(host, blur, w, h, INT32_MAX, false);

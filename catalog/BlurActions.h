@@ -24,12 +24,12 @@ constexpr int EXPRESSION_COUNT = 0;
 inline constexpr Routine kActions[] = {
     {CATALOG_CODE(ACT_SET_BLUR_X), .text = "Set Blut X-Size to %0", .textId = 25000, .parameterCount = 1,
      .parameters = {{ParamKind::Number, "Blur Size (In Pixels)", 10000}},
-     .does = "sets the horizontal passes to the parameter's absolute value (the most negative number "
-             "stands for the largest count)",
+     .does = "sets the horizontal passes (how far the blur spreads across) to the parameter's absolute "
+             "value; 0 blurs nothing across",
      .parametersByCallback = true, .menuCommand = 25000},
     {CATALOG_CODE(ACT_SET_BLUR_Y), .text = "Set Blut Y-Size to %0", .textId = 25001, .parameterCount = 1,
      .parameters = {{ParamKind::Number, "Blur Size (In Pixels)", 10001}},
-     .does = "sets the vertical passes likewise", .parametersByCallback = true, .menuCommand = 25001},
+     .does = "sets the vertical passes (how far the blur spreads down) likewise", .parametersByCallback = true, .menuCommand = 25001},
     {CATALOG_CODE(ACT_SET_WIDTH), .text = "Set Width to %0", .textId = 25004, .parameterCount = 1,
      .parameters = {{ParamKind::Number, "Width (in Pixels)", 25009}},
      .does = "sets the object's width as given (zero or less draws nothing)", .menuCommand = 25002},
@@ -42,7 +42,9 @@ inline constexpr Routine kActions[] = {
      .does = "blurs the whole rectangle", .menuCommand = 25006},
     {CATALOG_CODE(ACT_LOAD_MASK_FROM_OVERLAY), .text = "Load Mask from Overlay %0", .textId = 25008,
      .parameterCount = 1, .parameters = {{ParamKind::Object, "Fixed Value of Overlay", 25011}},
-     .does = "takes a copy of the named overlay's picture as the mask (shown once the mask is enabled)",
+     .does = "takes a copy of the overlay's picture as the mask, scaled to the blur's rectangle; it shows "
+             "once \"Enable Mask\" is on, at the next display (this action asks for none); changes "
+             "nothing when the fixed value names no object, or one holding no picture of positive size",
      .parametersByCallback = true, .menuCommand = 25007},
 };
 

@@ -16,6 +16,7 @@ struct Parameter {
     ParamKind kind = ParamKind::Number;
     const char* prompt = nullptr;  // the editor's title for the parameter; null when it has none
     int promptId = 0;              // its string number; 0 when it has none
+    bool fileName = false;         // a text the routine opens as a file
 };
 
 struct Routine {

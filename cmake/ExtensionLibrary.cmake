@@ -17,13 +17,15 @@ function(add_extension_library name)
   set_property(SOURCE ${ARG_RC} APPEND PROPERTY OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/generated/PackageVersion.h")
 endfunction()
 
-# add_wine_test(NAME SOURCES ... LIBRARIES ... [TIMEOUT seconds] [FOLDER dir PREFIX prefix]): a
+# add_wine_test(NAME SOURCES ... LIBRARIES ... [TIMEOUT seconds] [FOLDER dir PREFIX prefix]
+#               [ENVIRONMENT VAR=value...]): a
 # GoogleTest program run under Wine by ctest, each of its tests ended after TIMEOUT (300 s unless
 # given). The program's own watch ends a test 30 s sooner, after printing where every thread of it
 # waits. With FOLDER the program is built there instead of beside every other (so that it loads the
-# DLLs of that folder) and its tests are named after PREFIX.
+# DLLs of that folder) and its tests are named after PREFIX. With ENVIRONMENT its tests run with those
+# variables set (the listing of its tests does not).
 function(add_wine_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;FOLDER;PREFIX" "SOURCES;LIBRARIES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;FOLDER;PREFIX" "SOURCES;LIBRARIES;DEPENDS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -40,12 +42,31 @@ function(add_wine_test name)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
   include(GoogleTest)
+  set(properties TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   # ctest names a case as the program does (its name generator), not by a dump of its parameter.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        TEST_PREFIX "${ARG_PREFIX}" WORKING_DIRECTORY "${folder}"
                        EXTRA_ARGS --mfx_test_deadline_seconds=${deadline}
-                       PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+                       PROPERTIES ${properties})
   set_target_properties(${name} PROPERTIES WINE_TEST_TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# The Wine prefix kind like a stock Windows (scripts/wine-run): DirectShow there renders no ISO media
+# file (MP4, M4V) while Media Foundation plays it, and the audio clock runs in real time.
+set(MFX_STOCK_PREFIX_ENVIRONMENT MFX_WINE_PREFIX_KIND=stock)
+
+# add_stock_wine_test(NAME ...): as add_wine_test, its tests run in the stock prefix kind.
+function(add_stock_wine_test name)
+  add_wine_test(${name} ${ARGN} ENVIRONMENT ${MFX_STOCK_PREFIX_ENVIRONMENT})
+endfunction()
+
+# add_stock_wine_test_variant(NAME): the tests of the program NAME (made by add_wine_test) once more in
+# the stock prefix kind, their names after "stock.".
+function(add_stock_wine_test_variant name)
+  add_wine_test_variant(${name} PREFIX "stock." ENVIRONMENT ${MFX_STOCK_PREFIX_ENVIRONMENT})
 endfunction()
 
 # add_wine_test_variant(NAME PREFIX prefix [FOLDER dir DEPENDS targets...] [ENVIRONMENT VAR=value...]):

@@ -5,10 +5,12 @@
   check_package.py --pack-from DIR --out DIR --mfxrun MFXRUN.exe [...]
 
 Unpacks ZIP (or first makes one with pack.py from the libraries in DIR) and checks what it holds:
-the files it must hold and nothing else, its name and both libraries' version blocks naming the
-version of VERSION, SHA256SUMS, each stripped library's exports, imports and resources, and a load
-of each library by the stand-in host under Wine (mfxrun --info), which must report the object's
-identifier and all its routines. Prints each problem and exits 1 when there is one.
+one folder flickbox-blur-VERSION/ with the files it must hold and nothing else, its name and both
+libraries' version blocks naming the version of VERSION, SHA256SUMS, every link of the references
+and their HTML pages leading to a file of the package, each stripped library's exports, imports and
+resources, and a load of each library by the stand-in host under Wine (mfxrun --info), which must
+report the object's identifier and all its routines. Prints each problem and exits 1 when there is
+one.
 """
 import argparse
 import hashlib
@@ -26,7 +28,11 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 import pack  # noqa: E402
 
-MEMBERS = ["Flickbox.mfx", "Blur.mfx", "video-object.md", "blur-object.md", "INSTALL.txt", "SHA256SUMS"]
+MEMBERS = ["Flickbox.mfx", "Blur.mfx", "video-object.md", "blur-object.md", "video-object.html", "blur-object.html",
+           "INSTALL.txt", "SHA256SUMS"]
+DOCUMENTS = ["video-object.md", "blur-object.md", "video-object.html", "blur-object.html"]
+# Markdown links and images, and HTML href and src attributes.
+LINK = re.compile(r'\]\(\s*<?([^)\s>]+)>?(?:\s+"[^"]*")?\s*\)|\b(?:href|src)="([^"]*)"')
 # The Windows system DLLs that every machine running the host has (as tests/native allows).
 SYSTEM_DLLS = "KERNEL32.dll,USER32.dll,GDI32.dll,OLE32.dll,OLEAUT32.dll,COMDLG32.dll,msvcrt.dll"
 # What the stand-in host must report of each library it loads.
@@ -92,6 +98,21 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def broken_links(name, text, members):
+    """The links of a document that lead to no file of the package (addresses with a scheme and
+    links within the page are not files)."""
+    problems = []
+    for match in LINK.finditer(text):
+        target = match.group(1) or match.group(2)
+        if re.match(r"^[a-zA-Z][a-zA-Z0-9+.-]*:", target) or target.startswith("#"):
+            continue
+        path = target.split("#", 1)[0]
+        resolved = os.path.normpath(os.path.join(os.path.dirname(name), path)).replace(os.sep, "/")
+        if resolved not in members:
+            problems.append(f"{name}: the link {target!r} leads to no file of the package")
+    return problems
+
+
 def check_load(path, wine_run, mfxrun):
     name = os.path.basename(path)
     code, printed = run([wine_run, mfxrun, "--info", windows_path(path)])
@@ -107,13 +128,27 @@ def check(zip_path, mfxrun, objdump, wine_run):
     if os.path.basename(zip_path) != pack.package_name(version):
         problems.append(f"the package is called {os.path.basename(zip_path)}, not {pack.package_name(version)}")
     with tempfile.TemporaryDirectory() as work:
+        folder = pack.package_folder(version)
         with zipfile.ZipFile(zip_path) as archive:
             names = archive.namelist()
-            if sorted(names) != sorted(MEMBERS):
-                problems.append(f"the package holds {sorted(names)}, not {sorted(MEMBERS)}")
-            unpacked = os.path.join(work, "unpacked")
-            archive.extractall(unpacked)
+            outside = [n for n in names if not n.startswith(folder + "/")]
+            if outside:
+                problems.append(f"the package has {sorted(outside)} outside its folder {folder}/")
+            inside = sorted(n[len(folder) + 1:] for n in names if n.startswith(folder + "/"))
+            if inside != sorted(MEMBERS):
+                problems.append(f"the folder {folder}/ holds {inside}, not {sorted(MEMBERS)}")
+            unpacked_top = os.path.join(work, "unpacked")
+            for name in names:
+                if name.startswith("/") or ".." in name.split("/"):
+                    problems.append(f"the entry {name!r} would unpack outside the package's folder")
+                    return problems
+            archive.extractall(unpacked_top)
+        unpacked = os.path.join(unpacked_top, folder)
+        if not os.path.isdir(unpacked):
+            return problems
         sums = {}
+        if not os.path.isfile(os.path.join(unpacked, "SHA256SUMS")):
+            return problems
         with open(os.path.join(unpacked, "SHA256SUMS"), encoding="ascii") as listed:
             for line in listed:
                 match = re.match(r"^([0-9a-f]{64})  (\S+)$", line.rstrip("\n"))
@@ -131,6 +166,11 @@ def check(zip_path, mfxrun, objdump, wine_run):
                 digest = hashlib.sha256(data.read()).hexdigest()
             if sums.get(name) != digest:
                 problems.append(f"SHA256SUMS: {name} is {digest}, listed {sums.get(name)}")
+        for name in DOCUMENTS:
+            document = os.path.join(unpacked, name)
+            if os.path.isfile(document):
+                with open(document, encoding="utf-8", errors="replace") as text:
+                    problems += broken_links(name, text.read(), inside)
         install = os.path.join(unpacked, "INSTALL.txt")
         if os.path.isfile(install):
             with open(install, encoding="utf-8") as text:
@@ -166,8 +206,8 @@ def main(argv):
     for problem in problems:
         print(f"check_package: {problem}")
     if not problems:
-        print(f"check_package: {args.zip}: every file there, sums right, libraries stripped, "
-              f"exported, loaded")
+        print(f"check_package: {args.zip}: every file there in one folder, sums right, links whole, "
+              f"libraries stripped, exported, loaded")
     return 1 if problems else 0
 
 

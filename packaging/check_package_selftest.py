@@ -42,17 +42,36 @@ def main(argv):
     good, _ = pack.pack(args.libraries, "i686-w64-mingw32-strip", os.path.join(args.out, "good"))
     unstripped, _ = pack.pack(args.libraries, "true", os.path.join(args.out, "unstripped"))
     name = os.path.basename(good)
+    top = pack.package_folder(pack.package_version())
+
+    def at(member):
+        return f"{top}/{member}"
+
+    def flatten(members):
+        for full in list(members):
+            members[full.split("/", 1)[1]] = members.pop(full)
+
+    def add_link(members, member, link):
+        members[at(member)] += link.encode("utf-8")
 
     cases = [  # (what, the package, a part of the report it must give; None: it must pass)
         ("the package as made", good, None),
         ("libraries left unstripped", unstripped, "Flickbox.mfx: not stripped"),
     ]
     spoilers = [
-        ("a file missing", lambda m: m.pop("INSTALL.txt"), "the package holds"),
-        ("a file too many", lambda m: m.update({"notes.txt": b"x"}), "the package holds"),
-        ("a reference changed after its sum", lambda m: flip_last_byte(m, "video-object.md"),
+        ("a file missing", lambda m: m.pop(at("INSTALL.txt")), "the folder flickbox-blur-"),
+        ("a file too many", lambda m: m.update({at("notes.txt"): b"x"}), "the folder flickbox-blur-"),
+        ("a file beside the folder", lambda m: m.update({"notes.txt": b"x"}), "['notes.txt'] outside its folder"),
+        ("no folder at the top", flatten, "outside its folder"),
+        ("a reference changed after its sum", lambda m: flip_last_byte(m, at("video-object.md")),
          "SHA256SUMS: video-object.md"),
-        ("a library that is no library", lambda m: m.update({"Blur.mfx": b"MZ" + bytes(500)}),
+        ("a reference linking a file not in the package",
+         lambda m: add_link(m, "video-object.md", "\nSee [the stand-in host](mfxrun.md).\n"),
+         "video-object.md: the link 'mfxrun.md' leads to no file of the package"),
+        ("a page linking a file not in the package",
+         lambda m: add_link(m, "blur-object.html", '<a href="../docs/demo.html#top">demo</a>'),
+         "blur-object.html: the link '../docs/demo.html#top' leads to no file of the package"),
+        ("a library that is no library", lambda m: m.update({at("Blur.mfx"): b"MZ" + bytes(500)}),
          "Blur.mfx: objdump cannot read it"),
     ]
     for what, change, report in spoilers:

@@ -4,19 +4,28 @@
   pack.py --libraries DIR --strip STRIP --out DIR
 
 Copies Flickbox.mfx and Blur.mfx from DIR, strips them with STRIP, and writes
-OUT/flickbox-blur-VERSION.zip (VERSION from the file VERSION at the top of the tree) holding the two
-libraries, the two authors' references, INSTALL.txt and SHA256SUMS. Entries carry a fixed date, so the
-same libraries make the same zip. Prints the libraries' sizes before and after stripping and the
-zip's path.
+OUT/flickbox-blur-VERSION.zip (VERSION from the file VERSION at the top of the tree) holding, in one
+folder flickbox-blur-VERSION/, the two libraries, the two authors' references (as written, and
+rendered to HTML beside them, so that their tables read as tables in a browser), INSTALL.txt and
+SHA256SUMS. Entries carry a fixed date, so the same libraries make the same zip. Prints the
+libraries' sizes before and after stripping and the zip's path.
 """
 import argparse
 import hashlib
+import html
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import zipfile
+
+try:
+    import markdown
+except ImportError:
+    raise SystemExit("pack: the Python module markdown is missing (Debian's python3-markdown, which "
+                     "scripts/setup installs; run this with /usr/bin/python3)")
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LIBRARIES = ["Flickbox.mfx", "Blur.mfx"]
@@ -31,6 +40,28 @@ def package_version():
 
 def package_name(version):
     return f"flickbox-blur-{version}.zip"
+
+
+def package_folder(version):
+    """The one folder at the top of the zip, which everything is in."""
+    return f"flickbox-blur-{version}"
+
+
+def html_name(reference):
+    return os.path.splitext(os.path.basename(reference))[0] + ".html"
+
+
+def render_html(text):
+    """A reference as a page of its own; its links to the other references go to their pages."""
+    title = next((line[2:].strip() for line in text.splitlines() if line.startswith("# ")), "Reference")
+    body = markdown.markdown(text, extensions=["tables"])
+    body = re.sub(r'href="([^":#]+)\.md(#[^"]*)?"', lambda m: f'href="{m.group(1)}.html{m.group(2) or ""}"', body)
+    return ("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+            f"<title>{html.escape(title)}</title>\n"
+            "<style>body { font-family: sans-serif; max-width: 72em; margin: 1em auto; padding: 0 1em; }\n"
+            "table { border-collapse: collapse; } th, td { border: 1px solid #999; padding: 0.2em 0.4em; "
+            "vertical-align: top; text-align: left; }</style>\n"
+            f"</head>\n<body>\n{body}\n</body>\n</html>\n")
 
 
 def pack(libraries_dir, strip, out_dir):
@@ -51,7 +82,9 @@ def pack(libraries_dir, strip, out_dir):
                 files[name] = built.read()
     for reference in REFERENCES:
         with open(os.path.join(ROOT, reference), "rb") as source:
-            files[os.path.basename(reference)] = source.read()
+            text = source.read()
+        files[os.path.basename(reference)] = text
+        files[html_name(reference)] = render_html(text.decode("utf-8")).encode("utf-8")
     with open(os.path.join(ROOT, "packaging", "INSTALL.txt"), encoding="utf-8") as source:
         install = source.read().replace("@VERSION@", version)
     files["INSTALL.txt"] = install.replace("\n", "\r\n").encode("utf-8")
@@ -61,9 +94,11 @@ def pack(libraries_dir, strip, out_dir):
     os.makedirs(out_dir, exist_ok=True)
     path = os.path.join(out_dir, package_name(version))
     partial = path + ".partial"
+    folder = package_folder(version)
+    order = LIBRARIES + [os.path.basename(r) for r in REFERENCES] + [html_name(r) for r in REFERENCES]
     with zipfile.ZipFile(partial, "w", compression=zipfile.ZIP_DEFLATED) as archive:
-        for name in LIBRARIES + [os.path.basename(r) for r in REFERENCES] + ["INSTALL.txt", "SHA256SUMS"]:
-            entry = zipfile.ZipInfo(name, FIXED_DATE)
+        for name in order + ["INSTALL.txt", "SHA256SUMS"]:
+            entry = zipfile.ZipInfo(f"{folder}/{name}", FIXED_DATE)
             entry.compress_type = zipfile.ZIP_DEFLATED
             entry.external_attr = 0o644 << 16
             archive.writestr(entry, files[name])

@@ -52,7 +52,7 @@ bool Readable(const void* address, std::size_t size) {
 // the list slot is empty, the pointer is null, or the list entry, the record's bytes or the object
 // the pointer names do not lie in readable memory. The host says nothing about an instance's kind,
 // so an instance of another kind, or a pointer to readable memory that holds no surface, cannot be
-// told from an overlay: naming one is the author's mistake.
+// told from an overlay by its bytes: naming one is the author's mistake.
 Surface* OverlaySurface(RunHeader* rh, int32_t fixedValue) {
     if (!rh) return nullptr;
     const std::size_t index = static_cast<uint32_t>(fixedValue) & 0xFFFF;
@@ -119,9 +119,13 @@ int16_t MFX_CALL LoadMaskFromOverlay(BlurRunData* record, LPARAM, LPARAM) {
     Surface* mask = MaskSurface(*record);
     Surface* overlay = mask ? OverlaySurface(record->header.runHeader, fixedValue) : nullptr;
     if (!overlay) return 0;
+    // Readable memory that holds no surface passes every test of its address; asked first, it shows
+    // itself by having no pixels, where releasing the old mask first would lose it.
+    if (!overlay->IsValid()) return 0;
+    const int height = overlay->Height();
+    const int width = overlay->Width();
+    if (width <= 0 || height <= 0) return 0;
     mask->Release();
-    int height = overlay->Height();
-    int width = overlay->Width();
     mask->Create(width, height, overlay);
     overlay->CopyTo(*mask);
     return 0;

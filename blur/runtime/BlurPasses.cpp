@@ -2,28 +2,35 @@
 
 #include <cstdint>
 
+#include "SurfaceSlot.h"
+
 namespace {
 
-// A pass keeps a channel at the column's (or row's) highest value only where the neighbour it takes
-// holds that value too, so every run of the highest value that does not fill the whole line loses a
-// pixel at each end within two passes, and the highest value itself falls within 2 * length passes.
-// After at most 255 such falls the line is one colour, which no further pass changes (the same holds
-// for the lowest value when the mean rounds up). Passes beyond this bound change nothing.
+// The passes along one axis treat every line (column or row) and channel on its own. The library's
+// mean lies between its two values, so the line's highest value never rises and its lowest never falls.
+// Where the mean truncates, a pass keeps a pixel at the highest value only where the neighbour it takes
+// holds that value too: a run of it that does not fill the whole line loses a pixel within two passes
+// at each of its ends that is not an end of the line, so it is gone within 2 * length passes, and so
+// is the highest value. After at most 255 such falls the line is one colour (the same holds for the
+// lowest value where the mean rounds up). Past this many passes, then, such a library's picture is one
+// that no pass changes. Any library's is the one the literal count gives once its run has settled into
+// one or two pictures, since the cap keeps the count's parity (see Passes); and the cap bounds the
+// time of a display whatever the library does.
 constexpr int64_t PASSES_PER_LENGTH = 2 * 255;
 
-// Counts the editor offers end far below this; only larger counts look for a still picture.
+// Counts the editor offers end far below this; only larger counts look for a settled picture.
 constexpr int WATCH_FROM_PASS = 64;
 
-// Comparing two pictures pixel by pixel through the library costs several passes, so a pass is
-// compared with the picture before it only every so many passes (and the pass after one that changed
-// nothing, to complete the pair). A count that settles ends at most this many passes late.
+// Looking costs a copy of the picture and, two passes later, a comparison through the library, pixel
+// by pixel; so a look starts only every so many passes. A count that settles ends at most this many
+// passes (and the two of the look) late.
 constexpr int WATCH_EVERY = 32;
 
-// Tells whether a pass changed anything, asking the library for each pixel. Passes that change
-// something usually still change the place where the last one did, so each look starts there.
-class StillWatch {
+// Tells whether two pictures are the same, asking the library for each pixel. Pictures that still
+// change usually differ where they differed last time, so each look starts there.
+class PictureCompare {
 public:
-    StillWatch(int width, int height) : width_(width), height_(height) {}
+    PictureCompare(int width, int height) : width_(width), height_(height) {}
 
     bool Same(const Surface& a, const Surface& b) {
         if (width_ <= 0 || height_ <= 0) return false;
@@ -50,33 +57,59 @@ private:
     int startX_ = 0, startY_ = 0;
 };
 
-int BoundedCount(int count, int length) {
-    const int64_t bound = PASSES_PER_LENGTH * (length > 1 ? length : 1);
-    return count < bound ? count : static_cast<int>(bound);
+// The passes to make of count along a line of this length: all of them, or the cap with the count's
+// parity.
+int CappedCount(int count, int length) {
+    const int64_t cap = PASSES_PER_LENGTH * (length > 1 ? length : 1);
+    if (count <= cap) return count;
+    return static_cast<int>(cap + ((count - cap) & 1));
 }
 
-void Passes(Surface& result, Surface& copy, int width, int height, int count, bool vertical) {
-    count = BoundedCount(count, vertical ? height : width);
-    StillWatch watch(width, height);
-    int stillPasses = 0;
-    for (int i = 0; i < count; ++i) {
-        int d = (i % 2 == 0) ? -1 : 1;
-        copy.Blit(result, 0, 0, vertical ? 0 : d, vertical ? d : 0, width, height, BLIT_MODE_OPAQUE,
-                  BLIT_OP_BLEND, BLEND_PARAMETER_HALF, 0);
-        // A picture that neither direction changes stays as it is for every later pass: large counts
-        // end there, with the picture they would have ended with.
-        const bool look = i >= WATCH_FROM_PASS && (stillPasses == 1 || (i - WATCH_FROM_PASS) % WATCH_EVERY == 0);
-        stillPasses = look && watch.Same(result, copy) ? stillPasses + 1 : 0;
-        // The copy is taken even after a pass that changed nothing one can see: a library may keep
-        // more of a pixel than GetPixel answers, and the next pass must start from all of it.
-        result.CopyTo(copy);
-        if (stillPasses == 2) return;
+void Pass(Surface& result, Surface& copy, int width, int height, int i, bool vertical) {
+    const int d = (i % 2 == 0) ? -1 : 1;
+    copy.Blit(result, 0, 0, vertical ? 0 : d, vertical ? d : 0, width, height, BLIT_MODE_OPAQUE, BLIT_OP_BLEND,
+              BLEND_PARAMETER_HALF, 0);
+    // Taken even after a pass that changed nothing one can see: a library may keep more of a pixel
+    // than GetPixel answers, and the next pass must start from all of it.
+    result.CopyTo(copy);
+}
+
+// Two passes make one of each direction, so a picture that comes back two passes later comes back
+// every two passes from then on: the run has settled into that picture and the one between (the same
+// picture when it settled into one). Whatever the count asks past that point, only its parity matters.
+// A blend that rounds half to even can settle into two pictures for ever: a column 252, 253, 254
+// becomes 252, 252, 254 and back.
+void Passes(Surface& result, Surface& copy, Surface& earlier, int width, int height, int count, bool vertical) {
+    count = CappedCount(count, vertical ? height : width);
+    bool watching = count > WATCH_FROM_PASS + 2;
+    PictureCompare compare(width, height);
+    int lookAt = -1;  // the passes made when the picture in earlier was taken
+    for (int done = 0; done < count;) {
+        Pass(result, copy, width, height, done, vertical);
+        ++done;
+        if (!watching || done < WATCH_FROM_PASS) continue;
+        if (done == lookAt + 2 && compare.Same(result, earlier)) {
+            if ((count - done) % 2 != 0) Pass(result, copy, width, height, done, vertical);
+            return;
+        }
+        if ((done - WATCH_FROM_PASS) % WATCH_EVERY == 0 && count - done > 2) {
+            // Made at the first look, in the result's own format. Without it the passes run in full.
+            if (!earlier.IsValid() && (!earlier.Create(width, height, &result) || !earlier.IsValid())) {
+                watching = false;
+                continue;
+            }
+            result.CopyTo(earlier);
+            lookAt = done;
+        }
     }
 }
 
 }  // namespace
 
 void RunBlurPasses(Surface& result, Surface& copy, int width, int height, int blurX, int blurY) {
-    Passes(result, copy, width, height, blurY, true);
-    Passes(result, copy, width, height, blurX, false);
+    ScopedSurface earlier;
+    Passes(result, copy, earlier, width, height, blurY, true);
+    Passes(result, copy, earlier, width, height, blurX, false);
+    earlier->Release();
 }
+

@@ -15,6 +15,6 @@ inline int RectangleExtent(LONG from, LONG to) {
 // result and copy hold the same width x height picture. Each pass blends copy onto result shifted by
 // one pixel (up on even passes, down on odd ones: the directions alternate so that the blur stays
 // centred) and copies the result back. All blurY vertical passes run before the blurX horizontal
-// ones; a count of 0 or less makes none. Counts larger than any that can still change the picture
-// end early with the same result. result holds the blurred picture afterwards.
+// ones; a count of 0 or less makes none. Large counts end once the picture has settled into one or two
+// pictures, with the one their parity gives. result holds the blurred picture afterwards.
 void RunBlurPasses(Surface& result, Surface& copy, int width, int height, int blurX, int blurY);

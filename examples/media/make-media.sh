@@ -21,3 +21,8 @@ $ff -f lavfi -i "color=black:size=128x128,format=rgb24" -frames:v 1 \
 $ff -f lavfi -i "color=black:size=80x60,format=gray" -frames:v 1 \
     -vf "geq=lum='if(lte(pow((X-39.5)/38\,2)+pow((Y-29.5)/28\,2)\,1)\,255\,0)'" \
     mask.png
+
+# A second clip for the example that switches files: 2 seconds, another pattern, so that the
+# switch shows in the picture and in "Video Total Time(".
+$ff -f lavfi -i "smptebars=size=160x120:rate=25:duration=2" \
+    -c:v mjpeg -q:v 31 -pix_fmt yuvj420p -an clip-b.avi

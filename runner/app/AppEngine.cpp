@@ -134,6 +134,7 @@ bool AppEngine::LoadLibraries(std::string* error) {
 bool AppEngine::CreateObjects(std::string* error) {
     instances_.assign(app_.objects.size(), nullptr);
     overlays_.assign(app_.objects.size(), nullptr);
+    lastErrors_.assign(app_.objects.size(), 0);
     uint32_t nextImage = 1;
     for (std::size_t i = 0; i < app_.objects.size(); ++i) {
         const Object& o = app_.objects[i];
@@ -185,8 +186,31 @@ bool AppEngine::CreateObjects(std::string* error) {
             continue;
         }
         instances_[i] = instance;
+        NoteLastError(static_cast<int>(i), "CreateRunObject");
     }
     return true;
+}
+
+void AppEngine::RoutineRan(int object, const std::string& routine) { NoteLastError(object, routine); }
+
+void AppEngine::NoteLastError(int object, const std::string& routine) {
+    Instance* instance = InstanceOf(object);
+    if (!instance || app_.objects[object].type != ObjectType::Video || instance->recordSize < sizeof(VideoRunData)) {
+        return;
+    }
+    int value = instance->as<VideoRunData>().rvidLastError;
+    if (value == lastErrors_[object]) return;
+    lastErrors_[object] = value;
+    const std::string& name = app_.objects[object].name;
+    record_.lastErrors.push_back(LastErrorChange{name, routine, value});
+    if (value == 0) return;
+    for (NonZeroLastError& seen : nonZeroLastErrors_) {
+        if (seen.object == name && seen.routine == routine && seen.value == value) {
+            ++seen.times;
+            return;
+        }
+    }
+    if (nonZeroLastErrors_.size() < 1000) nonZeroLastErrors_.push_back(NonZeroLastError{name, routine, value, turn_, 1});
 }
 
 int AppEngine::runningObjects() const {
@@ -268,6 +292,7 @@ void AppEngine::Draw() {
             continue;
         }
         host_->Display(*instance);
+        NoteLastError(static_cast<int>(i), "DisplayRunObject");
         // The objects set the request and leave clearing it to the host: it is met now.
         instance->header().redisplayRequest = 0;
         instance->redrawRequested = false;
@@ -303,6 +328,7 @@ void AppEngine::Turn() {
         Instance* instance = instances_[i];
         if (!instance || !instance->library) continue;
         LRESULT answer = instance->library->handleRunObject(instance->record);
+        NoteLastError(static_cast<int>(i), "HandleRunObject");
         if ((answer & 0xFFFF) == 2) dirty = true;
     }
     events_->RunRegularPass();

@@ -26,6 +26,15 @@ struct EngineOptions {
     bool showFrame = true;        // the frame window on the screen (pictures are read from there)
 };
 
+// A last error that was not 0, with where it came from, for the run's summary.
+struct NonZeroLastError {
+    std::string object;
+    std::string routine;
+    int value = 0;
+    int64_t firstTurn = 0;  // 0: at creation
+    int64_t times = 0;
+};
+
 struct FrameClick {
     int x, y;  // frame coordinates
     ButtonKind button;
@@ -52,6 +61,8 @@ public:
     int64_t turns() const { return turn_; }
     int runningObjects() const;
     const std::vector<std::string>& errors() const { return errors_; }  // creation and run errors
+    // Each (object, routine, value) that left a last error other than 0, in the order first seen.
+    const std::vector<NonZeroLastError>& nonZeroLastErrors() const { return nonZeroLastErrors_; }
     int snapshotsWritten() const { return snapshots_.written(); }
     HostSurfaces* surfaces() { return surfaces_.get(); }
     EventEngine& events() { return *events_; }
@@ -68,6 +79,7 @@ public:
     void RequestSnapshot(const std::string& name) override;
     bool SimulateClick(int x, int y, ButtonKind button, bool doubleClick, std::string* error) override;
     TurnRecord& Record() override { return record_; }
+    void RoutineRan(int object, const std::string& routine) override;
 
 private:
     static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -77,6 +89,8 @@ private:
     void WriteSnapshot(const std::string& name);
     void WriteRecord();
     int ObjectIndexOf(const Instance& instance) const;
+    // Puts a change of a video object's last error into the trace and the summary.
+    void NoteLastError(int object, const std::string& routine);
     int64_t Now() const;
 
     Application app_;
@@ -95,6 +109,8 @@ private:
     std::vector<std::string> pendingSnapshots_;
     std::vector<FrameClick> clicks_;
     std::vector<std::string> errors_;
+    std::vector<int> lastErrors_;  // by object index: the last error as last seen (video objects)
+    std::vector<NonZeroLastError> nonZeroLastErrors_;
     WNDPROC previousFrameProc_ = nullptr;
     int64_t turn_ = 0;
     int64_t ms_ = 0;

@@ -55,6 +55,7 @@ struct Condition {
         OnTurn,        // in turn N only
         ClickOn,       // a mouse click inside an object's rectangle since the last turn
         Compare,       // an expression compared with a value
+        OnlyOnce,      // true the first time it is tested, never again
     } kind = Kind::Object;
     std::string path;  // where it stands in the file, for messages
     bool negate = false;

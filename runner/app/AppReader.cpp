@@ -181,7 +181,7 @@ public:
     Reader(const std::string& fileName, const FileProbe& probe, const ReadOptions& options)
         : probe_(probe), options_(options) {
         app_.file = fileName;
-        app_.baseDir = DirectoryOf(fileName);
+        app_.baseDir = options.applicationDir.empty() ? DirectoryOf(fileName) : options.applicationDir;
     }
 
     Application Read(const json& root) {
@@ -573,7 +573,12 @@ private:
                                                    " parameter(s), " + std::to_string(given) + " given");
         }
         for (std::size_t i = 0; i < given; ++i) {
-            out.push_back(ReadParameter((*it)[i], Index(pp, i), info.parameters[i], info.objectParameterType));
+            Parameter p = ReadParameter((*it)[i], Index(pp, i), info.parameters[i], info.objectParameterType);
+            // A file the object opens is named as the application's own files are, so the application
+            // runs the same from any current folder. Whether it exists is the object's to answer.
+            bool fileName = i < info.fileNames.size() && info.fileNames[i];
+            if (fileName && p.source == Parameter::Source::Literal && !p.text.empty()) p.text = Resolve(p.text);
+            out.push_back(std::move(p));
         }
         return out;
     }
@@ -631,6 +636,10 @@ private:
             AllowKeys(j, path, {"onTurn", "not"});
             c.kind = Condition::Kind::OnTurn;
             c.interval = ToInteger(j["onTurn"], Key(path, "onTurn"), 1, 100000000);
+        } else if (j.contains("onlyOnce")) {
+            AllowKeys(j, path, {"onlyOnce", "not"});
+            if (!j["onlyOnce"].is_boolean() || !j["onlyOnce"].get<bool>()) Fail(Key(path, "onlyOnce"), "expected true");
+            c.kind = Condition::Kind::OnlyOnce;
         } else if (j.contains("clickOn")) {
             AllowKeys(j, path, {"clickOn", "button", "not"});
             c.kind = Condition::Kind::ClickOn;
@@ -638,7 +647,7 @@ private:
             c.button = ToButton(j, path);
         } else {
             Fail(path, "unknown condition: expected one of \"condition\" (with \"object\"), \"compare\", "
-                       "\"startOfFrame\", \"everyTurns\", \"everyMs\", \"onTurn\", \"clickOn\"");
+                       "\"startOfFrame\", \"everyTurns\", \"everyMs\", \"onTurn\", \"onlyOnce\", \"clickOn\"");
         }
         return c;
     }

@@ -37,6 +37,10 @@ public:
 struct ReadOptions {
     // Folders searched for libraries after the application's own (mfxrun.exe's folder).
     std::vector<std::string> libraryDirs;
+    // The application file's folder as a full path, against which its relative names resolve; empty:
+    // the folder as the file name gives it. A full path keeps names right after the current folder
+    // changes (a file selector may change it while the application runs).
+    std::string applicationDir;
 };
 
 std::optional<Application> ParseApplication(const std::string& fileName, const std::string& text,

@@ -28,7 +28,8 @@ std::string EditorText(const catalog::Routine& r) {
     return "`\"" + std::string(r.text) + "\"` (" + std::to_string(r.textId) + ")";
 }
 
-std::string Code(const catalog::Routine& r) { return std::to_string(r.code) + " `" + r.name + "`"; }
+std::string Code(const catalog::Routine& r) { return std::to_string(r.code); }
+std::string Enumerator(const catalog::Routine& r) { return std::to_string(r.code) + " `" + r.name + "`"; }
 
 std::string KindText(catalog::ParamKind kind) {
     switch (kind) {
@@ -49,10 +50,9 @@ std::string Parameters(const catalog::Routine& r) {
     for (int i = 0; i < r.parameterCount; ++i) {
         const catalog::Parameter& p = r.parameters[i];
         if (i) out += "; ";
-        out += KindText(p.kind);
+        out += p.fileName ? "a file name" : KindText(p.kind);
         if (p.prompt) out += ": `\"" + std::string(p.prompt) + "\"` (" + std::to_string(p.promptId) + ")";
     }
-    if (r.parametersByCallback) out += ", asked for through the get-parameter callback";
     return out;
 }
 
@@ -114,9 +114,36 @@ std::string VideoExpressions(const catalog::Routine (&routines)[N]) {
 template <int N>
 std::string BlurActions(const catalog::Routine (&routines)[N]) {
     std::ostringstream out;
-    Header(out, {"Code", "Editor text (string)", "Parameter: kind, title (string)", "Menu command", "What it does"});
+    Header(out, {"Code", "Editor text (string)", "Parameter: kind, title (string)", "What it does"});
+    for (const catalog::Routine& r : routines) Row(out, {Code(r), EditorText(r), Parameters(r), r.does});
+    return out.str();
+}
+
+// The names the sources give the codes, for those who write a host or extend the objects.
+std::string VideoEnumerators() {
+    using namespace catalog::video;
+    static_assert(ACT_COUNT >= CND_COUNT && ACT_COUNT >= EXP_COUNT, "the actions' codes run the longest");
+    std::ostringstream out;
+    Header(out, {"Code", "Condition", "Action", "Expression"});
+    for (int code = 0; code < ACT_COUNT; ++code) {
+        auto name = [code](const catalog::Routine* table, int count) {
+            return code < count ? "`" + std::string(table[code].name) + "`" : std::string();
+        };
+        Row(out, {std::to_string(code), name(kConditions, CND_COUNT), name(kActions, ACT_COUNT),
+                  name(kExpressions, EXP_COUNT)});
+    }
+    return out.str();
+}
+
+template <int N>
+std::string BlurActionsForDevelopers(const catalog::Routine (&routines)[N]) {
+    std::ostringstream out;
+    Header(out, {"Code", "Action menu command", "Parameter taken from"});
     for (const catalog::Routine& r : routines) {
-        Row(out, {Code(r), EditorText(r), Parameters(r), std::to_string(r.menuCommand), r.does});
+        std::string from = r.parameterCount == 0     ? "none"
+                           : r.parametersByCallback ? "the get-parameter callback"
+                                                    : "the first parameter value";
+        Row(out, {Enumerator(r), std::to_string(r.menuCommand), from});
     }
     return out.str();
 }
@@ -125,7 +152,8 @@ std::string BlurActions(const catalog::Routine (&routines)[N]) {
 
 const std::vector<std::string>& CatalogueTableNames() {
     static const std::vector<std::string> names = {"video conditions", "video actions", "video expressions",
-                                                   "blur actions"};
+                                                   "video enumerators", "blur actions",
+                                                   "blur actions for developers"};
     return names;
 }
 
@@ -133,7 +161,9 @@ std::string CatalogueTable(const std::string& name) {
     if (name == "video conditions") return VideoConditions(catalog::video::kConditions);
     if (name == "video actions") return VideoActions(catalog::video::kActions);
     if (name == "video expressions") return VideoExpressions(catalog::video::kExpressions);
+    if (name == "video enumerators") return VideoEnumerators();
     if (name == "blur actions") return BlurActions(catalog::blur::kActions);
+    if (name == "blur actions for developers") return BlurActionsForDevelopers(catalog::blur::kActions);
     return {};
 }
 

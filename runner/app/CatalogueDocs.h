@@ -9,7 +9,7 @@
 namespace mfx::app {
 
 // The names a reference may ask for: "video conditions", "video actions", "video expressions",
-// "blur actions".
+// "video enumerators", "blur actions", "blur actions for developers".
 const std::vector<std::string>& CatalogueTableNames();
 
 // The markdown table of that name; empty for a name that is none of them.

@@ -83,6 +83,7 @@ bool EventEngine::Test(const Condition& c) {
             return now > before;
         }
         case Condition::Kind::ClickOn: return context_.ClickedOn(c.object, c.button);
+        case Condition::Kind::OnlyOnce: return testedOnce_.insert(&c).second;
         case Condition::Kind::Compare: {
             bool ok = false;
             Value left = EvaluateExpression(c.compared, &ok);
@@ -108,6 +109,7 @@ bool EventEngine::Test(const Condition& c) {
         if (!ParameterValue(c.parameters[i], &p[i], &texts[i])) return false;
     }
     LRESULT answer = context_.Host().CallCondition(*instance, c.code, p[0], p[1]);
+    context_.RoutineRan(c.object, c.text);
     if (!c.isComparison) return answer != 0;
     Value right;
     if (c.value.source == Parameter::Source::Expression) {
@@ -146,6 +148,7 @@ Value EventEngine::EvaluateExpression(const ExpressionRef& e, bool* ok) {
     Instance* instance = context_.InstanceOf(e.object);
     if (!instance) return Value{int64_t{0}};
     LRESULT answer = context_.Host().CallExpression(*instance, e.code, 0);
+    context_.RoutineRan(e.object, e.text);
     int16_t flags = instance->header().flags;
     *ok = true;
     if (flags & OBJECT_FLAG_TEXT_ANSWER) {
@@ -241,6 +244,7 @@ void EventEngine::Perform(const Action& a) {
     for (std::size_t i = 0; i < a.parameters.size(); ++i) host.parameters.push_back(p[i]);
     host.CallAction(*instance, a.code, p[0], p[1]);
     host.parameters.clear();
+    context_.RoutineRan(a.object, a.text);
     ++actionsRun_[{a.object, a.code}];
 }
 

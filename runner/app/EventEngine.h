@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -34,6 +35,8 @@ public:
     virtual void RequestSnapshot(const std::string& name) = 0;
     virtual bool SimulateClick(int x, int y, ButtonKind button, bool doubleClick, std::string* error) = 0;
     virtual TurnRecord& Record() = 0;
+    // An object's routine has just run (its display text), which may have changed its last error.
+    virtual void RoutineRan(int /*object*/, const std::string& /*routine*/) {}
 };
 
 using Value = std::variant<int64_t, double, std::string>;
@@ -65,6 +68,7 @@ private:
     const Application& app_;
     EventContext& context_;
     std::map<std::pair<int, int>, int64_t> actionsRun_;
+    std::set<const Condition*> testedOnce_;  // the "onlyOnce" conditions that have held
     int depth_ = 0;  // nesting of immediate evaluations (an action may make an object raise again)
 };
 

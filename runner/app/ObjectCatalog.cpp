@@ -36,7 +36,10 @@ std::vector<RoutineInfo> Routines(const catalog::Routine (&entries)[N]) {
         RoutineInfo info{e.code, e.text, {}};
         // A comparison's number is the event's "value", compared by the host, not a parameter.
         if (!e.comparison) {
-            for (int i = 0; i < e.parameterCount; ++i) info.parameters.push_back(KindOf(e.parameters[i].kind));
+            for (int i = 0; i < e.parameterCount; ++i) {
+                info.parameters.push_back(KindOf(e.parameters[i].kind));
+                info.fileNames.push_back(e.parameters[i].fileName);
+            }
         }
         info.comparison = e.comparison;
         info.raisedByObject = e.raisedByObject;

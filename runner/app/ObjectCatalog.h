@@ -15,6 +15,7 @@ struct RoutineInfo {
     int code;
     const char* text;
     std::vector<ParamKind> parameters;
+    std::vector<bool> fileNames;  // by parameter: a text the routine opens as a file
     bool comparison = false;     // conditions: the answer is a value the host compares
     bool raisedByObject = false;  // conditions: the object raises it through the event callback
     ValueType type = ValueType::Integer;  // expressions

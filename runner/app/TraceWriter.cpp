@@ -28,6 +28,13 @@ std::string TraceLine(const TurnRecord& record) {
     }
     line["watch"] = watch;
     if (!record.snapshots.empty()) line["snapshots"] = record.snapshots;
+    if (!record.lastErrors.empty()) {
+        json changes = json::array();
+        for (const LastErrorChange& c : record.lastErrors) {
+            changes.push_back({{"object", c.object}, {"routine", c.routine}, {"value", c.value}});
+        }
+        line["lastErrors"] = changes;
+    }
     line["errors"] = record.errors;
     // Texts from objects are not always valid UTF-8: replace what is not, never fail.
     return line.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -15,6 +15,13 @@ struct RaisedCondition {
     std::string text;
 };
 
+// An object's "Last Error(" value changed: which routine of the host's or the event's changed it.
+struct LastErrorChange {
+    std::string object;
+    std::string routine;
+    int value = 0;
+};
+
 struct WatchValue {
     std::string label;
     std::variant<int64_t, double, std::string> value;
@@ -27,6 +34,7 @@ struct TurnRecord {
     std::vector<int> fired;               // events whose actions ran, by index, in order
     std::vector<std::string> snapshots;   // pictures written in this turn
     std::vector<WatchValue> watches;
+    std::vector<LastErrorChange> lastErrors;  // in the order they happened
     std::vector<std::string> errors;      // what went wrong in this turn
 
     void Clear() { *this = TurnRecord{}; }

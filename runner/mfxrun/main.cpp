@@ -56,6 +56,9 @@ bool Read(const std::string& file, mfx::app::Application* app) {
     mfx::app::DiskProbe probe;
     mfx::app::ReadOptions options;
     options.libraryDirs.push_back(ProgramDir());
+    char full[MAX_PATH] = {};
+    DWORD n = GetFullPathNameA(file.c_str(), MAX_PATH, full, nullptr);
+    if (n > 0 && n < MAX_PATH) options.applicationDir = mfx::app::DirectoryOf(full);
     mfx::app::ReadError error;
     auto read = mfx::app::ReadApplicationFile(file, probe, options, &error);
     if (!read) {
@@ -64,6 +67,24 @@ bool Read(const std::string& file, mfx::app::Application* app) {
     }
     *app = std::move(*read);
     return true;
+}
+
+// An action that failed is quiet to the host: its object only leaves a last error, listed here.
+void PrintNonZeroLastErrors(const mfx::app::AppEngine& engine) {
+    const auto& seen = engine.nonZeroLastErrors();
+    if (seen.empty()) return;
+    std::printf("  last errors not 0: %zu\n", seen.size());
+    std::size_t shown = 0;
+    for (const auto& e : seen) {
+        if (++shown > 20) {
+            std::printf("    ... and %zu more (see the trace)\n", seen.size() - 20);
+            break;
+        }
+        std::string when = e.firstTurn == 0 ? "at creation" : "in turn " + std::to_string(e.firstTurn);
+        std::string times = e.times > 1 ? ", " + std::to_string(e.times) + " times in all" : "";
+        std::printf("    %s: %d after \"%s\" %s%s\n", e.object.c_str(), e.value, e.routine.c_str(), when.c_str(),
+                    times.c_str());
+    }
 }
 
 void PrintSummary(const mfx::app::AppEngine& engine, const mfx::app::RunResult& result,
@@ -80,6 +101,7 @@ void PrintSummary(const mfx::app::AppEngine& engine, const mfx::app::RunResult& 
         std::printf("  pictures: %d in %s\n", engine.snapshotsWritten(), command.snapshot.c_str());
     }
     if (!command.trace.empty()) std::printf("  trace: %s\n", command.trace.c_str());
+    PrintNonZeroLastErrors(engine);
     const auto& errors = engine.errors();
     if (errors.empty()) {
         std::printf("  errors: none\n");

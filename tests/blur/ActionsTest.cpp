@@ -249,6 +249,8 @@ TEST_F(MaskFromForeignRecords, WhatCannotBeReadChangesNothing) {
         {"a surface pointer into memory never committed", Plant(uncommittedSurface.data())},
         {"a surface pointer to a page no one may read", Plant(unreadableSurface.data())},
         {"a surface object that runs into a page no one may read", Plant(straddlingSurface.data())},
+        {"a record whose surface pointer's last byte lies on a page no one may read",
+         Plant(memory.unreadable() - (360 + sizeof(void*) - 1))},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(0, WithParameter(LOAD_MASK, c.fixedValue)) << c.what;
@@ -267,6 +269,19 @@ TEST_F(MaskFromForeignRecords, WhatCannotBeReadChangesNothing) {
     EXPECT_EQ(0, WithParameter(LOAD_MASK, 1));
     blur_.host().runHeader().objectList = realList;
     ExpectMaskIsThePattern(200, 100);
+}
+
+// Readable memory that is no surface: the mask stays, since the pointer names nothing that answers as
+// a surface with pixels.
+TEST_F(MaskFromForeignRecords, MemoryThatIsNoSurfaceChangesNothing) {
+    if (SurfaceOperationCounter()) GTEST_SKIP() << "this surface library ends a caller that hands it no surface";
+    EXPECT_EQ(0, WithParameter(LOAD_MASK, overlay_.fixedValue()));
+    for (uint8_t fill : {0x00, 0xA5}) {
+        std::vector<uint8_t> noSurface(4096, fill);
+        std::vector<uint8_t> record = BareRecord(noSurface.data());
+        EXPECT_EQ(0, WithParameter(LOAD_MASK, Plant(record.data()))) << "4 KB of " << int{fill};
+        ExpectMaskIsThePattern(200, 100);
+    }
 }
 
 TEST_F(MaskFromOverlay, ASurfaceTakenAwayOrReplacedIsFollowed) {

@@ -63,6 +63,15 @@ private:
     mfx::ExtensionLibrary* library_ = nullptr;
 };
 
+// The operations asked of the surface library so far, where it counts them (the second library of
+// tests/othersurface does; ours does not, and this answers null beside it). That library also ends the
+// process of a caller that hands it memory that holds no surface.
+using OperationCounter = uint32_t(__cdecl*)();
+inline OperationCounter SurfaceOperationCounter() {
+    return reinterpret_cast<OperationCounter>(
+        GetProcAddress(GetModuleHandleA("MMFS2.dll"), "OtherSurfaceOperationCount"));
+}
+
 // Channels of a COLORREF.
 inline int R(COLORREF c) { return GetRValue(c); }
 inline int G(COLORREF c) { return GetGValue(c); }

@@ -41,3 +41,34 @@ for i in "${!many_sources[@]}"; do
   $ff -f lavfi -i "${many_sources[$i]}" -frames:v 20 \
       -c:v mjpeg -q:v 31 -pix_fmt yuvj420p -an "many_$((i + 1)).avi"
 done
+
+# ISO media clips (H.264 video, AAC sound), which a stock Windows opens only through Media Foundation.
+# Each is 2 s at 25 fps (unless said): the top three quarters (rounded down to an even row) red on the
+# left half and blue on the right, the bottom quarter black with a white bar a tenth of the width wide
+# (to an even column) whose left edge moves right by 0.45 of the width each second (x = 0 on the first
+# frame), so that a test can tell both the picture and the frame.
+iso_picture() {
+  local w=$1 h=$2 rate=${3:-25} top=$(($2 * 3 / 8 * 2))
+  local band=$(($2 - top))
+  echo "color=c=0xFF0000:s=$((w / 2))x${top}:r=${rate}:d=2[left];" \
+       "color=c=0x0000FF:s=$((w / 2))x${top}:r=${rate}:d=2[right];" \
+       "color=c=black:s=${w}x${band}:r=${rate}:d=2[band];" \
+       "color=c=white:s=$((w / 10))x${band}:r=${rate}:d=2[bar];" \
+       "[left][right]hstack[top];" \
+       "[band][bar]overlay=x='t*${w}*9/20':y=0:eval=frame[bottom];" \
+       "[top][bottom]vstack,format=yuv420p"
+}
+iso_video="-c:v libx264 -preset veryslow -crf 30 -g 25 -profile:v baseline -movflags +faststart"
+iso_sound="-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2"
+iso_aac="-c:a aac -b:a 32k -ac 1 -shortest"
+# 4:3 with sound, 4:3 without, and 16:9 with sound under the other extension.
+$ff -f lavfi -i "$(iso_picture 320 240)" $iso_sound $iso_video $iso_aac h264_aac_320x240.mp4
+$ff -f lavfi -i "$(iso_picture 320 240)" $iso_video -an h264_only_320x240.mp4
+$ff -f lavfi -i "$(iso_picture 320 180)" $iso_sound $iso_video $iso_aac h264_aac_320x180.m4v
+# The same picture as an AVI that DirectShow renders in the stock prefix kind too. There Wine's AVI
+# splitter hands on only streams that its GStreamer bridge can describe and the video renderer takes
+# only RGB, which leaves out every compressed or YUV video (the MJPEG clips above render their sound
+# or nothing, a Cinepak one fails as it pauses, I420 and YUY2 find no converter): uncompressed
+# 24-bit RGB, small and at 5 fps, with 8 kHz PCM.
+$ff -f lavfi -i "$(iso_picture 96 72 5)" -f lavfi -i "sine=frequency=440:sample_rate=8000:duration=2" \
+    -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le -ac 1 rgb24_pcm_96x72.avi

@@ -1,6 +1,7 @@
 // The library's free functions that extension objects import: window surfaces, prototypes, zones
 // and the image bank.
 #include "Body.h"
+#include "OperationCount.h"
 #include "OtherSurface.h"
 #include "Pictures.h"
 #include "WindowRegistry.h"
@@ -17,11 +18,13 @@ Surface& Prototype(int depth) {
 }  // namespace
 
 Surface* WindowSurface(uint32_t windowId, int /*reserved*/) {
+    CountOperation();
     WindowRecord* record = FindWindowRecord(windowId);
     return record ? &record->surface : nullptr;
 }
 
 BOOL DepthPrototype(Surface** prototype, int depth, int, int) {
+    CountOperation();
     if (!prototype || (depth != 32 && depth != 24)) return FALSE;
     Surface& p = Prototype(depth);
     Body& b = p.body("DepthPrototype");
@@ -35,6 +38,7 @@ BOOL DepthPrototype(Surface** prototype, int depth, int, int) {
 }
 
 void MarkWindowZone(uint32_t windowId, const RECT* zone) {
+    CountOperation();
     WindowRecord* record = FindWindowRecord(windowId);
     if (!record || !zone) return;
     const Body& b = record->surface.body("MarkWindowZone");
@@ -48,6 +52,7 @@ void MarkWindowZone(uint32_t windowId, const RECT* zone) {
 }
 
 BOOL AttachBankImage(uint32_t applicationId, uint32_t image, Surface& surface, int /*flags*/) {
+    CountOperation();
     Body& b = surface.body("AttachBankImage");
     const Picture* picture = FindBankPicture(applicationId, image);
     if (!picture) return FALSE;
@@ -56,6 +61,7 @@ BOOL AttachBankImage(uint32_t applicationId, uint32_t image, Surface& surface, i
 }
 
 BOOL BankImageInfo(uint32_t applicationId, uint32_t image, ImageInfoRecord* info) {
+    CountOperation();
     const Picture* picture = FindBankPicture(applicationId, image);
     if (!picture || !info) return FALSE;
     info->width = static_cast<int16_t>(picture->width);

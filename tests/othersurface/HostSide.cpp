@@ -5,7 +5,9 @@
 #include <new>
 #include <vector>
 
+#include "Blend.h"
 #include "Body.h"
+#include "OperationCount.h"
 #include "OtherSurface.h"
 #include "Pictures.h"
 #include "WindowRegistry.h"
@@ -149,11 +151,22 @@ void Mmfs2BankClear(uint32_t applicationId) { ClearBank(applicationId); }
 
 int Mmfs2BankCount(uint32_t applicationId) { return BankCount(applicationId); }
 
-// One plain set of loops only.
-const char* Mmfs2KernelName(void) { return "reference"; }
+// One plain set of loops, in two roundings of the blend: "reference" rounds a half up, "half-even" to
+// the even neighbour.
+const char* Mmfs2KernelName(void) { return SelectedHalves() == Halves::Up ? "reference" : "half-even"; }
 
 BOOL Mmfs2SelectKernels(const char* name) {
-    return name && std::strcmp(name, "reference") == 0 ? TRUE : FALSE;
+    if (!name) return FALSE;
+    if (std::strcmp(name, "reference") == 0) {
+        SelectHalves(Halves::Up);
+    } else if (std::strcmp(name, "half-even") == 0) {
+        SelectHalves(Halves::ToEven);
+    } else {
+        return FALSE;
+    }
+    return TRUE;
 }
+
+uint32_t OtherSurfaceOperationCount(void) { return g_operationsAsked; }
 
 }  // extern "C"

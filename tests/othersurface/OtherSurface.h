@@ -5,7 +5,8 @@
 //   block and a pattern made from the object's address, checked on every call: a caller that writes
 //   into the object, copies or moves it, or uses one never made or already destroyed is caught;
 // - pixels are R, G, B (and 0xFF) bytes in rows padded past their width, the padding checked too;
-// - the 50 % blend rounds up, (s + d + 1) >> 1;
+// - the 50 % blend rounds up, (s + d + 1) >> 1, or, with the pixel loops "half-even" selected,
+//   halves to the even neighbour;
 // - new surfaces take magenta as their transparent colour, loaded bitmaps their top-left pixel;
 // - a lock's token is not the pixels' address.
 // Whatever it catches is told on stderr, and the process ends with OTHER_SURFACE_FAULT.
@@ -84,4 +85,7 @@ void Mmfs2BankClear(uint32_t applicationId);
 int Mmfs2BankCount(uint32_t applicationId);
 const char* Mmfs2KernelName(void);
 BOOL Mmfs2SelectKernels(const char* name);
+
+// This library's own: the operations asked of it so far (Blend.h, OperationCount.h).
+__declspec(dllexport) uint32_t OtherSurfaceOperationCount(void);
 }

@@ -1,6 +1,7 @@
 // The second surface library through the exports its callers use: it does what the operations
-// promise, in its own way (a blend that rounds up, a transparent colour of its own), and it ends the
-// process of a caller that breaks its rules. This program runs only beside that library.
+// promise, in its own way (a blend that rounds up or halves to even, a transparent colour of its own),
+// it counts the operations asked of it, and it ends the process of a caller that breaks its rules.
+// This program runs only beside that library.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,11 +35,13 @@ std::vector<COLORREF> Pixels(const Surface& s) {
 }
 
 int Up(int a, int b) { return (a + b + 1) >> 1; }
+int ToEven(int a, int b) { return ((a + b) >> 1) + ((a + b) & (a + b) >> 1 & 1); }
 
 // The blit as its callers rely on it: only the part of the source rectangle inside the source moves,
-// the destination moving with it, clipped to the destination too; a blend takes the mean rounded up.
+// the destination moving with it, clipped to the destination too; a blend takes the mean, its halves
+// rounded as mean rounds them.
 std::vector<COLORREF> ModelBlit(const Surface& from, const Surface& to, int dx, int dy, int sx, int sy, int w,
-                                int h, int operation) {
+                                int h, int operation, int (*mean)(int, int)) {
     std::vector<COLORREF> out = Pixels(to);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
@@ -47,13 +50,15 @@ std::vector<COLORREF> ModelBlit(const Surface& from, const Surface& to, int dx, 
             if (tx < 0 || ty < 0 || tx >= to.Width() || ty >= to.Height()) continue;
             COLORREF s = from.GetPixel(fx, fy), &d = out[ty * to.Width() + tx];
             d = operation == 0 ? s
-                               : RGB(Up(GetRValue(s), GetRValue(d)), Up(GetGValue(s), GetGValue(d)),
-                                     Up(GetBValue(s), GetBValue(d)));
+                               : RGB(mean(GetRValue(s), GetRValue(d)), mean(GetGValue(s), GetGValue(d)),
+                                     mean(GetBValue(s), GetBValue(d)));
         }
     return out;
 }
 
-TEST(OtherSurface, BlitsClipToBothSurfacesOnBothDepthsAndBlendRoundingUp) {
+// The pixel loops "reference" (the default) round the blend's halves up, "half-even" to the even
+// neighbour; no other loops are offered.
+TEST(OtherSurface, BlitsClipToBothSurfacesOnBothDepthsAndBlendWithTheSelectedRounding) {
     struct Case {
         const char* what;
         int dx, dy, sx, sy, w, h;
@@ -67,16 +72,30 @@ TEST(OtherSurface, BlitsClipToBothSurfacesOnBothDepthsAndBlendRoundingUp) {
         {"wholly outside", 20, 0, 0, 0, 3, 3},
         {"one row down, as a pass takes it", 0, 0, 0, 1, 6, 5},
     };
-    for (int depth : {32, 24}) {
-        for (int operation : {0, 1}) {
-            for (const Case& c : cases) {
-                SurfacePtr from = New(6, 5, depth), to = New(7, 4, depth);
-                ASSERT_TRUE(from && to);
-                Paint(*from, 3);
-                Paint(*to, 200);
-                std::vector<COLORREF> want = ModelBlit(*from, *to, c.dx, c.dy, c.sx, c.sy, c.w, c.h, operation);
-                from->Blit(*to, c.dx, c.dy, c.sx, c.sy, c.w, c.h, BLIT_MODE_OPAQUE, operation, BLEND_PARAMETER_HALF, 0);
-                EXPECT_EQ(want, Pixels(*to)) << c.what << ", depth " << depth << ", operation " << operation;
+    EXPECT_STREQ("reference", Mmfs2KernelName());
+    EXPECT_FALSE(Mmfs2SelectKernels("sse2"));
+    EXPECT_FALSE(Mmfs2SelectKernels(nullptr));
+    const struct {
+        const char* loops;
+        int (*mean)(int, int);
+    } roundings[] = {{"half-even", ToEven}, {"reference", Up}};
+    for (const auto& rounding : roundings) {
+        ASSERT_TRUE(Mmfs2SelectKernels(rounding.loops));
+        EXPECT_STREQ(rounding.loops, Mmfs2KernelName());
+        for (int depth : {32, 24}) {
+            for (int operation : {0, 1}) {
+                for (const Case& c : cases) {
+                    SurfacePtr from = New(6, 5, depth), to = New(7, 4, depth);
+                    ASSERT_TRUE(from && to);
+                    Paint(*from, 3);
+                    Paint(*to, 200);
+                    std::vector<COLORREF> want =
+                        ModelBlit(*from, *to, c.dx, c.dy, c.sx, c.sy, c.w, c.h, operation, rounding.mean);
+                    from->Blit(*to, c.dx, c.dy, c.sx, c.sy, c.w, c.h, BLIT_MODE_OPAQUE, operation,
+                               BLEND_PARAMETER_HALF, 0);
+                    EXPECT_EQ(want, Pixels(*to)) << rounding.loops << ", " << c.what << ", depth " << depth
+                                                 << ", operation " << operation;
+                }
             }
         }
     }
@@ -107,6 +126,17 @@ TEST(OtherSurface, ItsOwnChoicesShowThroughTheOperations) {
     d->Unlock(b);
     s->Unlock(a);
     s->Unlock(nullptr);  // a failed lock's token
+
+    // Each operation asked counts once, whatever it does inside.
+    using Counter = uint32_t(__cdecl*)();
+    const auto count = reinterpret_cast<Counter>(
+        GetProcAddress(GetModuleHandleA("MMFS2.dll"), "OtherSurfaceOperationCount"));
+    ASSERT_NE(nullptr, count);
+    const uint32_t before = count();
+    s->CopyTo(*d);
+    s->GetPixel(0, 0);
+    s->Blit(*d, 0, 0, 0, 0, 3, 2, BLIT_MODE_OPAQUE, BLIT_OP_BLEND, BLEND_PARAMETER_HALF, 0);
+    EXPECT_EQ(before + 3, count());
 }
 
 // What the host does with it: a window surface shown through a device context, zone by zone, and

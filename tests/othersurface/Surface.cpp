@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "Blend.h"
 #include "Body.h"
+#include "OperationCount.h"
 #include "OtherSurface.h"
 #include "Pictures.h"
 
@@ -15,17 +17,6 @@ namespace {
 uint32_t PatternWord(const void* object, int i) {
     const auto address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object));
     return (address * 2654435761u) ^ (0x5AFE0000u + static_cast<uint32_t>(i) * 0x01010101u);
-}
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-// The mean of the two with the source's weight parameter / 128, rounded to nearest, halves up: with
-// parameter 64 that is (s + d + 1) >> 1.
-COLORREF Blend(COLORREF s, COLORREF d, int parameter) {
-    const int p = Clamp(parameter, 0, 128);
-    auto channel = [p](int a, int b) { return (a * p + b * (128 - p) + 64) >> 7; };
-    return RGB(channel(GetRValue(s), GetRValue(d)), channel(GetGValue(s), GetGValue(d)),
-               channel(GetBValue(s), GetBValue(d)));
 }
 
 // Of the span [start, start + length) along one axis, the offsets i that fall inside both the source
@@ -45,11 +36,13 @@ Span Clip(int64_t from, int64_t to, int64_t length, int64_t sourceSize, int64_t 
 }  // namespace
 
 Surface::Surface() : body_(new Body) {
+    CountOperation();
     body_->owner = this;
     for (int i = 0; i < PATTERN_WORDS; ++i) pattern_[i] = PatternWord(this, i);
 }
 
 Surface::~Surface() {
+    CountOperation();
     Body& b = body("SurfaceDone");
     if (b.locks > 0) Fault("SurfaceDone", "a surface is destroyed while it is locked");
     if (b.kind == Kind::Memory) FreePixels(b, "SurfaceDone");
@@ -70,11 +63,13 @@ Body& Surface::body(const char* operation) const {
 }
 
 int Surface::Depth() const {
+    CountOperation();
     const Body& b = body("SurfaceDepth");
     return b.kind == Kind::Empty ? 0 : b.depth;
 }
 
 BOOL Surface::Create(int width, int height, const Surface* prototype) {
+    CountOperation();
     Body& b = body("SurfaceCreate");
     int depth = 32;
     if (prototype) {
@@ -86,28 +81,34 @@ BOOL Surface::Create(int width, int height, const Surface* prototype) {
     return Allocate(b, width, height, depth, Kind::Memory, "SurfaceCreate") ? TRUE : FALSE;
 }
 
-BOOL Surface::IsValid() const { return body("SurfaceIsValid").hasPixels() ? TRUE : FALSE; }
+BOOL Surface::IsValid() const {
+    CountOperation();
+    return body("SurfaceIsValid").hasPixels() ? TRUE : FALSE;
+}
 
 void Surface::Release() {
+    CountOperation();
     Body& b = body("SurfaceRelease");
     if (b.locks > 0) Fault("SurfaceRelease", "a surface is released while it is locked");
     if (b.kind == Kind::Memory) FreePixels(b, "SurfaceRelease");
 }
 
 int Surface::Width() const {
+    CountOperation();
     const Body& b = body("SurfaceWidth");
     return b.hasPixels() ? b.width : 0;
 }
 
 int Surface::Height() const {
+    CountOperation();
     const Body& b = body("SurfaceHeight");
     return b.hasPixels() ? b.height : 0;
 }
 
-BOOL Surface::Blit(Surface& destination, int dx, int dy, int sx, int sy, int width, int height, int mode,
-                   int operation, int parameter, DWORD /*flags*/) const {
-    const Body& from = body("SurfaceBlit");
-    Body& to = destination.body("SurfaceBlit (destination)");
+namespace {
+
+BOOL BlitBodies(const Body& from, Body& to, int dx, int dy, int sx, int sy, int width, int height, int mode,
+                int operation, int parameter) {
     if (!from.hasPixels() || !to.hasPixels() || width <= 0 || height <= 0) return FALSE;
     if ((mode != 0 && mode != 1) || (operation != 0 && operation != 1)) return FALSE;
     const Span cols = Clip(sx, dx, width, from.width, to.width);
@@ -133,12 +134,23 @@ BOOL Surface::Blit(Surface& destination, int dx, int dy, int sx, int sy, int wid
     return TRUE;
 }
 
+}  // namespace
+
+BOOL Surface::Blit(Surface& destination, int dx, int dy, int sx, int sy, int width, int height, int mode,
+                   int operation, int parameter, DWORD /*flags*/) const {
+    CountOperation();
+    return BlitBodies(body("SurfaceBlit"), destination.body("SurfaceBlit (destination)"), dx, dy, sx, sy, width,
+                      height, mode, operation, parameter);
+}
+
 BOOL Surface::CopyTo(Surface& destination) const {
+    CountOperation();
     const Body& b = body("SurfaceCopyTo");
-    return Blit(destination, 0, 0, 0, 0, b.width, b.height, 0, 0, 0, 0);
+    return BlitBodies(b, destination.body("SurfaceCopyTo (destination)"), 0, 0, 0, 0, b.width, b.height, 0, 0, 0);
 }
 
 BOOL Surface::LoadResourceBitmap(HINSTANCE module, int resource, int /*flags*/) {
+    CountOperation();
     Body& b = body("SurfaceLoadBitmap");
     if (b.locks > 0) Fault("SurfaceLoadBitmap", "a locked surface is given new pixels");
     Picture picture;
@@ -147,6 +159,7 @@ BOOL Surface::LoadResourceBitmap(HINSTANCE module, int resource, int /*flags*/) 
 }
 
 BOOL Surface::Line(int x1, int y1, int x2, int y2, COLORREF colour, int /*thickness*/) {
+    CountOperation();
     Body& b = body("SurfaceLine");
     if (!b.hasPixels()) return FALSE;
     int64_t x = x1, y = y1;
@@ -172,6 +185,7 @@ BOOL Surface::Line(int x1, int y1, int x2, int y2, COLORREF colour, int /*thickn
 }
 
 void* Surface::Lock() {
+    CountOperation();
     Body& b = body("SurfaceLock");
     if (!b.hasPixels()) return nullptr;
     ++b.locks;
@@ -179,6 +193,7 @@ void* Surface::Lock() {
 }
 
 void Surface::Unlock(void* token) {
+    CountOperation();
     Body& b = body("SurfaceUnlock");
     if (!token) return;
     if (token != b.token || b.locks == 0)
@@ -187,12 +202,14 @@ void Surface::Unlock(void* token) {
 }
 
 COLORREF Surface::GetPixel(int x, int y) const {
+    CountOperation();
     const Body& b = body("SurfaceGetPixel");
     if (!b.hasPixels() || x < 0 || y < 0 || x >= b.width || y >= b.height) return 0;
     return ReadPixel(b, x, y);
 }
 
 void Surface::SetPixel(int x, int y, COLORREF colour) {
+    CountOperation();
     Body& b = body("SurfaceSetPixel");
     if (!b.hasPixels() || x < 0 || y < 0 || x >= b.width || y >= b.height) return;
     WritePixel(b, x, y, colour & 0xFFFFFF);

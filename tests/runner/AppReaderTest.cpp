@@ -15,6 +15,7 @@
 #include "ObjectCatalog.h"
 #include "catalog/VideoRoutines.h"
 #include "catalog/VideoStates.h"
+#include "nlohmann/json.hpp"
 
 namespace {
 
@@ -121,7 +122,8 @@ TEST(AppReader, ASoundApplicationBecomesItsModel) {
     EXPECT_EQ(app->events[2].actions[1].button, ButtonKind::Right);
     EXPECT_EQ(app->events[3].conditions[0].compared.type, ValueType::Float);
     EXPECT_EQ(app->events[3].actions[1].clickObject, 0);
-    EXPECT_EQ(app->events[3].actions[2].parameters[0].text, "media/clip.avi");
+    // The file "New file %0" opens is named like the application's own files.
+    EXPECT_EQ(app->events[3].actions[2].parameters[0].text, "apps/media/clip.avi");
 
     ASSERT_EQ(app->watches.size(), 2u);
     EXPECT_EQ(app->watches[0].label, "clip.Video Time(");
@@ -162,6 +164,30 @@ const std::string CLIP = R"([{"name": "clip", "type": "video", "file": "media/cl
 
 std::string Events(const std::string& conditions, const std::string& actions) {
     return "[{\"conditions\": " + conditions + ", \"actions\": " + actions + "}]";
+}
+
+// Only a text the object opens as a file is resolved, and only a relative one: a key text, a full
+// name and the empty name (which the object refuses itself) reach the object as written.
+TEST(AppReader, FileNamesOfActionsResolveAgainstTheApplicationAndOtherTextsStayAsWritten) {
+    const struct {
+        const char* action;
+        const char* written;
+        const char* handed;
+    } cases[] = {
+        {"New file %0", "media/other.avi", "apps/media/other.avi"},
+        {"New file %0", "../media/other.avi", "apps/../media/other.avi"},
+        {"New file %0", "C:\\clips\\other.avi", "C:\\clips\\other.avi"},
+        {"New file %0", "", ""},
+        {"Set Indio Password to %0", "media/key", "media/key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.written);
+        nlohmann::json action = {{"object", "clip"}, {"action", c.action}, {"parameters", {c.written}}};
+        ReadError error;
+        auto app = Parse(App(CLIP, Events("[]", "[" + action.dump() + "]")), &error);
+        ASSERT_TRUE(app) << error.Format();
+        EXPECT_EQ(app->events[0].actions[0].parameters[0].text, c.handed);
+    }
 }
 
 class BadApplication : public testing::TestWithParam<BadCase> {};

@@ -34,8 +34,8 @@ TEST(CatalogueDocs, TheCheckedInReferencesAreWhatTheCatalogueWrites) {
         const char* file;
         std::vector<std::string> tables;
     } references[] = {
-        {"docs/video-object.md", {"video conditions", "video actions", "video expressions"}},
-        {"docs/blur-object.md", {"blur actions"}},
+        {"docs/video-object.md", {"video conditions", "video actions", "video expressions", "video enumerators"}},
+        {"docs/blur-object.md", {"blur actions", "blur actions for developers"}},
     };
     for (const auto& ref : references) {
         std::string text = ReadFile(SourcePath(ref.file));
@@ -54,9 +54,20 @@ TEST(CatalogueDocs, TheCheckedInReferencesAreWhatTheCatalogueWrites) {
 template <int N>
 void ExpectEveryRoutineListed(const std::string& table, const catalog::Routine (&routines)[N]) {
     for (const catalog::Routine& r : routines) {
-        std::string row = "| " + std::to_string(r.code) + " `" + r.name + "` | `\"" + r.text + "\"` (" +
+        std::string row = "| " + std::to_string(r.code) + " | `\"" + r.text + "\"` (" +
                           std::to_string(r.textId) + ") |";
         EXPECT_NE(table.find(row), std::string::npos) << row;
+    }
+}
+
+// The authors' tables say codes and texts; the source's names for the codes are in the developers'.
+template <int N>
+void ExpectEveryNameOnlyForDevelopers(const std::string& authors, const std::string& developers,
+                                      const catalog::Routine (&routines)[N]) {
+    for (const catalog::Routine& r : routines) {
+        std::string name = std::string("`") + r.name + "`";
+        EXPECT_EQ(authors.find(name), std::string::npos) << name;
+        EXPECT_NE(developers.find(name), std::string::npos) << name;
     }
 }
 
@@ -66,6 +77,15 @@ TEST(CatalogueDocs, EachTableListsEveryRoutineWithItsCodeAndText) {
     ExpectEveryRoutineListed(CatalogueTable("video expressions"), catalog::video::kExpressions);
     ExpectEveryRoutineListed(CatalogueTable("blur actions"), catalog::blur::kActions);
     EXPECT_EQ(CatalogueTable("video colours"), "");
+
+    const std::string videoAuthors = CatalogueTable("video conditions") + CatalogueTable("video actions") +
+                                     CatalogueTable("video expressions");
+    const std::string videoNames = CatalogueTable("video enumerators");
+    ExpectEveryNameOnlyForDevelopers(videoAuthors, videoNames, catalog::video::kConditions);
+    ExpectEveryNameOnlyForDevelopers(videoAuthors, videoNames, catalog::video::kActions);
+    ExpectEveryNameOnlyForDevelopers(videoAuthors, videoNames, catalog::video::kExpressions);
+    ExpectEveryNameOnlyForDevelopers(CatalogueTable("blur actions"), CatalogueTable("blur actions for developers"),
+                                     catalog::blur::kActions);
 }
 
 TEST(CatalogueDocs, AStaleTableIsRewrittenAndTheTextAroundItKept) {
