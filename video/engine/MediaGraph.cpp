@@ -37,15 +37,6 @@ void ReleaseField(Interface*& field) {
     }
 }
 
-// The name as wide text; false when it has no terminator within its field or does not convert.
-bool WideFileName(const char* name, WCHAR (&wide)[VIDEO_FILE_NAME_SIZE]) {
-    std::size_t length = strnlen(name, VIDEO_FILE_NAME_SIZE);
-    if (length == VIDEO_FILE_NAME_SIZE) return false;
-    int converted = MultiByteToWideChar(CP_ACP, 0, name, static_cast<int>(length) + 1, wide,
-                                        static_cast<int>(VIDEO_FILE_NAME_SIZE));
-    return converted > 0;
-}
-
 }  // namespace
 
 HRESULT OpenGraph(VideoRunData& record) {

@@ -2,12 +2,6 @@
 
 #include "common/DebugTrace.h"
 
-namespace {
-
-constexpr LONG VIDEO_WINDOW_STYLE = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-static_assert(VIDEO_WINDOW_STYLE == 0x46000000);
-
-// The largest rectangle of the video's proportions inside width x height, centred.
 RECT AspectRectangle(long width, long height, long videoWidth, long videoHeight) {
     long long fitWidth = width;
     long long fitHeight = height;
@@ -22,6 +16,11 @@ RECT AspectRectangle(long width, long height, long videoWidth, long videoHeight)
     rect.bottom = static_cast<LONG>(fitHeight);
     return rect;
 }
+
+namespace {
+
+constexpr LONG VIDEO_WINDOW_STYLE = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+static_assert(VIDEO_WINDOW_STYLE == 0x46000000);
 
 // Sets the picture's place inside the video window, only when it differs, so that a refit on a
 // repaint does not make the renderer repaint again.

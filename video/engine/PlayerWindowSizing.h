@@ -13,6 +13,10 @@ constexpr int PLAYER_PARK_Y = 1600;
 // The player window's size for media without video.
 constexpr int PLAYER_NO_VIDEO_SIZE = 32;
 
+// The largest rectangle of the video's proportions inside width x height, centred, as left, top,
+// width and height (in right and bottom).
+RECT AspectRectangle(long width, long height, long videoWidth, long videoHeight);
+
 // Sizes the player window to the native video size x multiplier / divisor plus the window edges,
 // parked at (1600, 1600). 1 without pBV or pVW; else the HRESULT of the last video-window call.
 HRESULT InitVideoWindow(VideoRunData& record, int32_t multiplier, int32_t divisor);

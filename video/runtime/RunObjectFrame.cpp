@@ -2,6 +2,7 @@
 // window on the object's rectangle.
 #include "RunObjectFrame.h"
 
+#include "engine/MediaEngine.h"
 #include "events/HostRequests.h"
 #include "RunObjectEntries.h"
 #include "catalog/VideoRoutines.h"
@@ -73,6 +74,7 @@ extern "C" LRESULT MFX_CALL DisplayRunObject(VideoRunData* record) {
         if (!AlreadyAt(r.rvidHWnd, rect)) {
             SetWindowPos(r.rvidHWnd, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER);
         }
+        EngineOf(r).DrawPicture(r);
     } else {
         r.rvidLastError = LAST_ERROR_FAILED;
     }

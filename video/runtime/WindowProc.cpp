@@ -27,6 +27,10 @@ extern "C" LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
         case WM_NCPAINT:
             RefreshOnPaint(record);
             break;
+        case WM_ERASEBKGND:
+            // The picture that the object draws itself covers the window: erasing it first flickers.
+            if (record && record->pMF && record->rvidAudioOnly == 0) return 1;
+            break;
         case WM_GRAPHNOTIFY:
             if (record) GraphEngine().TakeEvents(*record, lParam);
             break;
