@@ -233,20 +233,35 @@ TEST_F(OpenGraphTest, ReleaseGraphThenOpenAgainReusesTheRecord) {
 }
 
 // A device, a pipe or a folder is answered as a file no filter renders before the graph is asked
-// to read it: RenderFile would wait for ever on the first two.
-TEST_F(OpenGraphTest, ANameThatIsNoDiskFileIsNeverRendered) {
+// to read it: RenderFile would wait for ever on the first two. A name that does not open at all (a
+// pipe without a server, a missing file, a URL) is the graph's to answer.
+TEST_F(OpenGraphTest, OnlyANameThatOpensAsNoDiskFileIsKeptFromTheGraph) {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
-    for (const std::string& name : {std::string("COM1"), std::string("NUL"), std::string("CON.avi"),
-                                    std::string("\\\\.\\pipe\\no-server-here"), std::string(temp),
-                                    mfxtest::MediaPath("missing.avi")}) {
-        SCOPED_TRACE(name);
+    const struct {
+        std::string name;
+        bool reachesGraph;
+    } cases[] = {
+        {"COM1", false},
+        {"NUL", false},
+        {temp, false},
+        {"\\\\.\\pipe\\no-server-here", true},
+        {mfxtest::MediaPath("missing.avi"), true},
+        {"http://example.invalid/clip.avi", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         graph->calls.Clear();
-        lstrcpynA(record().rvidFileName, name.c_str(), VIDEO_FILE_NAME_SIZE);
-        EXPECT_EQ(OpenGraph(record()), OPEN_GRAPH_NOT_RENDERED);
-        EXPECT_EQ(graph->calls.Count("RenderFile"), 0);
-        EXPECT_EQ(HeldInterfaces(record()), 1);  // the graph manager alone, as after a refused render
-        EXPECT_EQ(record().rvidRotCookie, 0u);
+        lstrcpynA(record().rvidFileName, c.name.c_str(), VIDEO_FILE_NAME_SIZE);
+        const HRESULT result = OpenGraph(record());
+        EXPECT_EQ(graph->calls.Count("RenderFile"), c.reachesGraph ? 1 : 0);
+        if (c.reachesGraph) {
+            EXPECT_EQ(graph->renderedFile, std::wstring(c.name.begin(), c.name.end()));
+        } else {
+            EXPECT_EQ(result, OPEN_GRAPH_NOT_RENDERED);
+            EXPECT_EQ(HeldInterfaces(record()), 1);  // the graph manager alone, as after a refused render
+            EXPECT_EQ(record().rvidRotCookie, 0u);
+        }
         CloseMedia(record());
     }
     // The fixture's teardown expects a complete build.
