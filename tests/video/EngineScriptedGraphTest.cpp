@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ProcessFigures.h"
 #include "TestPaths.h"
+#include "RunningObjectTableStandIn.h"
 #include "ScriptedGraphFixture.h"
 #include "engine/GraphNotify.h"
 #include "engine/MediaGraph.h"
@@ -109,14 +111,49 @@ TEST_F(OpenGraphTest, UnconvertibleFileNameFailsBeforeAnyGraph) {
     EXPECT_EQ(graph->calls.Count("RenderFile"), 0);
 }
 
-TEST_F(OpenGraphTest, RegistrationRefusedByTheTableFailsACompleteBuild) {
-    graph->marshalFailure = E_ACCESSDENIED;
-    HRESULT result = OpenScripted();
-    EXPECT_LT(result, 0);
-    EXPECT_EQ(HeldInterfaces(record()), 8);
-    EXPECT_EQ(record().rvidRotCookie, 0u);
-    EXPECT_GT(graph->calls.Count("SetWindowForeground"), 0);  // the rest of the setup happened
-    EXPECT_FALSE(InRunningObjectTable(graph));
+// The registration only lets graph tools look at the graph: whichever of its steps fails, the build
+// is complete and answers S_OK, nothing is registered or revoked later, and the table and the
+// moniker it was given are released.
+TEST_F(OpenGraphTest, ABuildTheRunningObjectTableRefusesIsCompleteAndUnregistered) {
+    const struct {
+        const char* what;
+        HRESULT tableResult, monikerResult, registerResult;
+        std::optional<HRESULT> systemTableRefusal;  // the system's own table, refusing to marshal the graph
+    } cases[] = {
+        {"no table", CO_E_NOTINITIALIZED, S_OK, S_OK, std::nullopt},
+        {"no moniker", S_OK, E_OUTOFMEMORY, S_OK, std::nullopt},
+        {"registration refused", S_OK, S_OK, E_ACCESSDENIED, std::nullopt},
+        {"the system's table refusing", S_OK, S_OK, S_OK, E_ACCESSDENIED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<RunningObjectTableStandIn> table;
+        if (!c.systemTableRefusal) {
+            table.emplace(GetModuleHandleA(nullptr));
+            ASSERT_TRUE(table->Active());
+            table->tableResult = c.tableResult;
+            table->monikerResult = c.monikerResult;
+            table->registerResult = c.registerResult;
+        }
+        graph->marshalFailure = c.systemTableRefusal;
+        graph->calls.Clear();
+        EXPECT_EQ(OpenScripted(), S_OK);
+        EXPECT_EQ(HeldInterfaces(record()), 8);
+        EXPECT_EQ(record().rvidRotCookie, 0u);
+        EXPECT_GT(graph->calls.Count("SetWindowForeground"), 0);  // the rest of the setup happened
+        CloseMedia(record());
+        if (table) {
+            EXPECT_EQ(table->tablesAsked, 1);
+            EXPECT_EQ(table->revocations, 0);
+            EXPECT_EQ(table->TableReferencesHeld(), 0);
+            EXPECT_EQ(table->MonikerReferencesHeld(), 0);
+        } else {
+            EXPECT_FALSE(InRunningObjectTable(graph));
+        }
+    }
+    graph->marshalFailure.reset();
+    // The fixture's teardown expects a complete build.
+    ASSERT_EQ(OpenScripted(), S_OK);
 }
 
 TEST_F(OpenGraphTest, CompleteBuildWiresTheVideoWindowAndRegistersTheGraph) {
