@@ -21,11 +21,16 @@ endfunction()
 # GoogleTest program run under Wine by ctest, each of its tests ended after TIMEOUT (300 s unless
 # given). The program's own watch ends a test 30 s sooner, after printing where every thread of it
 # waits. With FOLDER the program is built there instead of beside every other (so that it loads the
-# DLLs of that folder) and its tests are named after PREFIX.
+# DLLs of that folder) and its tests are named after PREFIX. With RESOURCE_LOCK name no two tests that
+# name the same lock run at once.
 function(add_wine_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;FOLDER;PREFIX" "SOURCES;LIBRARIES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;FOLDER;PREFIX;RESOURCE_LOCK" "SOURCES;LIBRARIES;DEPENDS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
+  endif()
+  set(properties TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
   math(EXPR deadline "${ARG_TIMEOUT} - 30")
   set(folder "${CMAKE_BINARY_DIR}/bin")
@@ -44,7 +49,7 @@ function(add_wine_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        TEST_PREFIX "${ARG_PREFIX}" WORKING_DIRECTORY "${folder}"
                        EXTRA_ARGS --mfx_test_deadline_seconds=${deadline}
-                       PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+                       PROPERTIES ${properties})
   set_target_properties(${name} PROPERTIES WINE_TEST_TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
