@@ -1,14 +1,18 @@
 #include "engine/MediaFileKind.h"
 
-bool IsDiskFile(const WCHAR* name) {
+bool MayReachGraph(const WCHAR* name) {
     // Opening a pipe does not wait for its server, and opening a device reads nothing. The quality
     // of service keeps a pipe's server from acting as this process's user on the strength of it.
+    // Backup semantics let a folder open, so that it is told apart from a name that is not there.
     HANDLE file = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT |
-                                  SECURITY_ANONYMOUS,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS |
+                                  SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS,
                               nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    if (file == INVALID_HANDLE_VALUE) return true;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool diskFile = GetFileType(file) == FILE_TYPE_DISK &&
+                          GetFileInformationByHandle(file, &information) &&
+                          !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     CloseHandle(file);
-    return disk;
+    return diskFile;
 }

@@ -1,10 +1,11 @@
-// Whether a media name is a file on a disk, asked before the graph reads it: a device or a pipe
-// behind the name would hold the graph's first read, and the host's thread with it, for ever.
+// Whether a media name may be handed to the graph, asked before the graph reads it: a device or a
+// pipe behind the name would hold the graph's first read, and the host's thread with it, for ever.
 #pragma once
 
 #include <windows.h>
 
-// True for a file on a disk that opens for reading as the graph's file reader opens it. Devices
-// (serial ports, the console, NUL), pipes, folders and names that do not open answer false, at
-// once: opening waits for nothing, and nothing is read.
-bool IsDiskFile(const WCHAR* name);
+// False for a name that opens as something other than a file on a disk: a device (serial ports,
+// the console, NUL), a pipe, a folder. True for a disk file, and for a name that does not open here
+// at all (a URL, a missing file), which the graph answers for itself. Opening waits for nothing,
+// and nothing is read.
+bool MayReachGraph(const WCHAR* name);
