@@ -18,8 +18,8 @@ function(add_extension_library name)
 endfunction()
 
 # add_wine_test(NAME SOURCES ... LIBRARIES ... [TIMEOUT seconds] [FOLDER dir PREFIX prefix]
-#               [ENVIRONMENT VAR=value...] [RESOURCE_LOCK name]): a GoogleTest program run under Wine by ctest, each of its tests ended after TIMEOUT (300 s unless
-# given). The program's own watch ends a test 30 s sooner, after printing where every thread of it
+#               [ENVIRONMENT VAR=value...] [RESOURCE_LOCK name]): a GoogleTest program run
+# under Wine by ctest, each of its tests ended after TIMEOUT (300 s unless given). The program's own watch ends a test 30 s sooner, after printing where every thread of it
 # waits. With FOLDER the program is built there instead of beside every other (so that it loads the
 # DLLs of that folder) and its tests are named after PREFIX. With ENVIRONMENT its tests run with those
 # variables set (the listing of its tests does not). With RESOURCE_LOCK name no two tests that name
