@@ -18,14 +18,14 @@ function(add_extension_library name)
 endfunction()
 
 # add_wine_test(NAME SOURCES ... LIBRARIES ... [TIMEOUT seconds] [FOLDER dir PREFIX prefix]
-#               [ENVIRONMENT VAR=value...]): a
-# GoogleTest program run under Wine by ctest, each of its tests ended after TIMEOUT (300 s unless
-# given). The program's own watch ends a test 30 s sooner, after printing where every thread of it
+#               [ENVIRONMENT VAR=value...] [RESOURCE_LOCK name]): a GoogleTest program run
+# under Wine by ctest, each of its tests ended after TIMEOUT (300 s unless given). The program's own watch ends a test 30 s sooner, after printing where every thread of it
 # waits. With FOLDER the program is built there instead of beside every other (so that it loads the
 # DLLs of that folder) and its tests are named after PREFIX. With ENVIRONMENT its tests run with those
-# variables set (the listing of its tests does not).
+# variables set (the listing of its tests does not). With RESOURCE_LOCK name no two tests that name
+# the same lock run at once.
 function(add_wine_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;FOLDER;PREFIX" "SOURCES;LIBRARIES;DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;FOLDER;PREFIX;RESOURCE_LOCK" "SOURCES;LIBRARIES;DEPENDS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -43,6 +43,9 @@ function(add_wine_test name)
   endif()
   include(GoogleTest)
   set(properties TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()

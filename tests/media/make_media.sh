@@ -72,3 +72,49 @@ $ff -f lavfi -i "$(iso_picture 320 180)" $iso_sound $iso_video $iso_aac h264_aac
 # 24-bit RGB, small and at 5 fps, with 8 kHz PCM.
 $ff -f lavfi -i "$(iso_picture 96 72 5)" -f lavfi -i "sine=frequency=440:sample_rate=8000:duration=2" \
     -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le -ac 1 rgb24_pcm_96x72.avi
+
+# One small file of every kind the "Media" file selector offers, for the table test that plays each
+# through the object (tests/video/SelectorKindsTest.cpp): 64 x 48 pictures, 25 frames a second (a
+# rate MPEG-1 has), 8 kHz mono sound, half a second each; a still picture of each kind; MIDI
+# written byte by byte.
+mkdir -p kinds
+video="testsrc=size=64x48:rate=25:duration=0.5"
+sound="sine=frequency=440:sample_rate=8000:duration=0.5"
+picture="testsrc=size=64x48:rate=1"
+$ff -f lavfi -i "$video" -c:v mjpeg -q:v 31 -pix_fmt yuvj420p -an kinds/clip.avi
+for ext in qt mov; do
+  $ff -f lavfi -i "$video" -c:v mpeg4 -q:v 31 -an -f mov "kinds/clip.$ext"
+done
+# Small packs: the program-stream demuxer tells a length only of a stream with more than a pack or two.
+for ext in mpg mpeg dat; do
+  $ff -f lavfi -i "$video" -c:v mpeg1video -q:v 31 -an -packetsize 256 -f mpeg "kinds/clip.$ext"
+done
+$ff -f lavfi -i "$video" -c:v mpeg1video -q:v 31 -an -f mpeg1video kinds/clip.m1v
+$ff -f lavfi -i "$sound" -c:a pcm_s16le -ac 1 kinds/clip.wav
+for ext in mpa mp2; do
+  $ff -f lavfi -i "$sound" -c:a mp2 -b:a 32k -ac 1 -ar 16000 -f mp2 "kinds/clip.$ext"
+done
+$ff -f lavfi -i "$sound" -c:a libmp3lame -b:a 8k -ac 1 kinds/clip.mp3
+for ext in au snd; do
+  $ff -f lavfi -i "$sound" -c:a pcm_s16be -ac 1 -f au "kinds/clip.$ext"
+done
+for ext in aif aiff; do
+  $ff -f lavfi -i "$sound" -c:a pcm_s16be -ac 1 -f aiff "kinds/clip.$ext"
+done
+$ff -f lavfi -i "$video" -c:v wmv2 -q:v 31 -an -f asf kinds/clip.asf
+$ff -f lavfi -i "$video" -c:v wmv2 -q:v 31 -an -f asf kinds/clip.wmv
+$ff -f lavfi -i "$sound" -c:a wmav2 -b:a 24k -ac 1 -f asf kinds/clip.wma
+$ff -f lavfi -i "$picture" -frames:v 1 kinds/picture.jpg
+$ff -f lavfi -i "$picture" -frames:v 1 kinds/picture.bmp
+$ff -f lavfi -i "$picture" -frames:v 1 kinds/picture.gif
+# Uncompressed: the platform has no reader of Targa pictures, and GStreamer's type finder takes the
+# run-length encoded form of this picture for MPEG audio, which then plays, or not, as load decides.
+$ff -f lavfi -i "$picture" -frames:v 1 -rle 0 kinds/picture.tga
+
+# A Standard MIDI File, format 0, 96 ticks a beat at 120 beats a minute: middle C for one beat.
+midi_track='\x00\x90\x3c\x40\x60\x80\x3c\x00\x00\xff\x2f\x00'
+printf '%b' "MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk\x00\x00\x00\x0c$midi_track" > kinds/clip.mid
+cp kinds/clip.mid kinds/clip.midi
+# The same song in a RIFF "RMID" file: the SMF bytes (34) as its one "data" chunk.
+printf '%b' "RIFF\x2e\x00\x00\x00RMIDdata\x22\x00\x00\x00" > kinds/clip.rmi
+cat kinds/clip.mid >> kinds/clip.rmi

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -226,24 +225,20 @@ TEST_F(BadMedia, AFileHeldExclusivelyAnswersAndWaitsForNothing) {
     std::printf("[ figures ] bad media cases: %d\n", cases);
 }
 
-// A graph whose set-up fails after the file rendered: an interface the graph does not answer, or a
-// registration the Running Object Table refuses. Creation fails with 4, releases the graph and
-// leaves an object that plays the next good file.
+// A graph whose set-up fails after the file rendered: an interface the graph does not answer.
+// Creation fails with 4, releases the graph and leaves an object that plays the next good file.
 TEST_F(BadMedia, AGraphThatCannotBeSetUpFailsTheCreationWithFour) {
     const struct {
         const char* what;
         GUID refused;
-        std::optional<HRESULT> marshalFailure;
     } setups[] = {
-        {"seeking refused", IID_IMediaSeeking, std::nullopt},
-        {"video window refused", IID_IVideoWindow, std::nullopt},
-        {"registration refused", GUID_NULL, E_ACCESSDENIED},
+        {"seeking refused", IID_IMediaSeeking},
+        {"video window refused", IID_IVideoWindow},
     };
     for (const auto& c : setups) {
         SCOPED_TRACE(c.what);
         enginetest::ScriptedGraph* graph = enginetest::ScriptedGraph::Create();
-        if (!IsEqualGUID(c.refused, GUID_NULL)) graph->refused.push_back(c.refused);
-        graph->marshalFailure = c.marshalFailure;
+        graph->refused.push_back(c.refused);
         watchdog.Start(std::string(c.what) + " (creation)", CASE_DEADLINE_MS);
         LRESULT answer = 99;
         mfx::Instance* created = nullptr;

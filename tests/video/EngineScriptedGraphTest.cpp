@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ProcessFigures.h"
 #include "TestPaths.h"
+#include "RunningObjectTableStandIn.h"
 #include "ScriptedGraphFixture.h"
 #include "engine/GraphNotify.h"
 #include "engine/MediaGraph.h"
@@ -109,14 +111,49 @@ TEST_F(OpenGraphTest, UnconvertibleFileNameFailsBeforeAnyGraph) {
     EXPECT_EQ(graph->calls.Count("RenderFile"), 0);
 }
 
-TEST_F(OpenGraphTest, RegistrationRefusedByTheTableFailsACompleteBuild) {
-    graph->marshalFailure = E_ACCESSDENIED;
-    HRESULT result = OpenScripted();
-    EXPECT_LT(result, 0);
-    EXPECT_EQ(HeldInterfaces(record()), 8);
-    EXPECT_EQ(record().rvidRotCookie, 0u);
-    EXPECT_GT(graph->calls.Count("SetWindowForeground"), 0);  // the rest of the setup happened
-    EXPECT_FALSE(InRunningObjectTable(graph));
+// The registration only lets graph tools look at the graph: whichever of its steps fails, the build
+// is complete and answers S_OK, nothing is registered or revoked later, and the table and the
+// moniker it was given are released.
+TEST_F(OpenGraphTest, ABuildTheRunningObjectTableRefusesIsCompleteAndUnregistered) {
+    const struct {
+        const char* what;
+        HRESULT tableResult, monikerResult, registerResult;
+        std::optional<HRESULT> systemTableRefusal;  // the system's own table, refusing to marshal the graph
+    } cases[] = {
+        {"no table", CO_E_NOTINITIALIZED, S_OK, S_OK, std::nullopt},
+        {"no moniker", S_OK, E_OUTOFMEMORY, S_OK, std::nullopt},
+        {"registration refused", S_OK, S_OK, E_ACCESSDENIED, std::nullopt},
+        {"the system's table refusing", S_OK, S_OK, S_OK, E_ACCESSDENIED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<RunningObjectTableStandIn> table;
+        if (!c.systemTableRefusal) {
+            table.emplace(GetModuleHandleA(nullptr));
+            ASSERT_TRUE(table->Active());
+            table->tableResult = c.tableResult;
+            table->monikerResult = c.monikerResult;
+            table->registerResult = c.registerResult;
+        }
+        graph->marshalFailure = c.systemTableRefusal;
+        graph->calls.Clear();
+        EXPECT_EQ(OpenScripted(), S_OK);
+        EXPECT_EQ(HeldInterfaces(record()), 8);
+        EXPECT_EQ(record().rvidRotCookie, 0u);
+        EXPECT_GT(graph->calls.Count("SetWindowForeground"), 0);  // the rest of the setup happened
+        CloseMedia(record());
+        if (table) {
+            EXPECT_EQ(table->tablesAsked, 1);
+            EXPECT_EQ(table->revocations, 0);
+            EXPECT_EQ(table->TableReferencesHeld(), 0);
+            EXPECT_EQ(table->MonikerReferencesHeld(), 0);
+        } else {
+            EXPECT_FALSE(InRunningObjectTable(graph));
+        }
+    }
+    graph->marshalFailure.reset();
+    // The fixture's teardown expects a complete build.
+    ASSERT_EQ(OpenScripted(), S_OK);
 }
 
 TEST_F(OpenGraphTest, CompleteBuildWiresTheVideoWindowAndRegistersTheGraph) {
@@ -233,20 +270,35 @@ TEST_F(OpenGraphTest, ReleaseGraphThenOpenAgainReusesTheRecord) {
 }
 
 // A device, a pipe or a folder is answered as a file no filter renders before the graph is asked
-// to read it: RenderFile would wait for ever on the first two.
-TEST_F(OpenGraphTest, ANameThatIsNoDiskFileIsNeverRendered) {
+// to read it: RenderFile would wait for ever on the first two. A name that does not open at all (a
+// pipe without a server, a missing file, a URL) is the graph's to answer.
+TEST_F(OpenGraphTest, OnlyANameThatOpensAsNoDiskFileIsKeptFromTheGraph) {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
-    for (const std::string& name : {std::string("COM1"), std::string("NUL"), std::string("CON.avi"),
-                                    std::string("\\\\.\\pipe\\no-server-here"), std::string(temp),
-                                    mfxtest::MediaPath("missing.avi")}) {
-        SCOPED_TRACE(name);
+    const struct {
+        std::string name;
+        bool reachesGraph;
+    } cases[] = {
+        {"COM1", false},
+        {"NUL", false},
+        {temp, false},
+        {"\\\\.\\pipe\\no-server-here", true},
+        {mfxtest::MediaPath("missing.avi"), true},
+        {"http://example.invalid/clip.avi", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         graph->calls.Clear();
-        lstrcpynA(record().rvidFileName, name.c_str(), VIDEO_FILE_NAME_SIZE);
-        EXPECT_EQ(OpenGraph(record()), OPEN_GRAPH_NOT_RENDERED);
-        EXPECT_EQ(graph->calls.Count("RenderFile"), 0);
-        EXPECT_EQ(HeldInterfaces(record()), 1);  // the graph manager alone, as after a refused render
-        EXPECT_EQ(record().rvidRotCookie, 0u);
+        lstrcpynA(record().rvidFileName, c.name.c_str(), VIDEO_FILE_NAME_SIZE);
+        const HRESULT result = OpenGraph(record());
+        EXPECT_EQ(graph->calls.Count("RenderFile"), c.reachesGraph ? 1 : 0);
+        if (c.reachesGraph) {
+            EXPECT_EQ(graph->renderedFile, std::wstring(c.name.begin(), c.name.end()));
+        } else {
+            EXPECT_EQ(result, OPEN_GRAPH_NOT_RENDERED);
+            EXPECT_EQ(HeldInterfaces(record()), 1);  // the graph manager alone, as after a refused render
+            EXPECT_EQ(record().rvidRotCookie, 0u);
+        }
         CloseMedia(record());
     }
     // The fixture's teardown expects a complete build.

@@ -12,6 +12,7 @@
 
 #include "CaseWatchdog.h"
 #include "support/MediaDialogDriver.h"
+#include "support/ScriptedGraph.h"
 #include "support/VideoHost.h"
 
 namespace {
@@ -106,6 +107,15 @@ void ExpectSameOutcome(const Outcome& seen, const Outcome& expected) {
     EXPECT_EQ(seen.shown, expected.shown);
 }
 
+// A port that does not open on this machine cannot hold a reader either (GetLastError says why).
+bool OpensForReading(const std::string& name) {
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
 bool RunningUnderWine() {
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
@@ -133,13 +143,10 @@ protected:
             }
             case Kind::Port: {
                 name_ = c.name;
-                HANDLE port = CreateFileA(c.name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          nullptr, OPEN_EXISTING, 0, nullptr);
-                if (port == INVALID_HANDLE_VALUE) {
+                if (!OpensForReading(name_)) {
                     GTEST_SKIP() << c.name << " does not open on this machine (error "
                                  << GetLastError() << "): nothing there to hang on";
                 }
-                CloseHandle(port);
                 break;
             }
             case Kind::Device:
@@ -268,6 +275,51 @@ TEST_P(NoDiskFile, NewFileFromSelectorAnswersAsForAFileNoFilterRenders) {
         FromSelector(video, object, name_, std::string(GetParam().caseName) + ": New file from selector"),
         expected);
     PlaysAGoodClip(video, object);
+}
+
+// Only a name that opens as something other than a disk file is kept from the graph at creation; a
+// name that does not open here (a URL the graph's URL source can stream, a missing file) is the
+// graph's to answer. The scripted graph renders every name it is given and records it.
+TEST(NamesAtCreation, OnlyANameThatOpensAsNoDiskFileIsKeptFromTheGraph) {
+    HeldPipe pipe;
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const struct {
+        const char* what;
+        std::string name;
+        bool reachesGraph;
+    } cases[] = {
+        {"an http URL", "http://media.example.invalid/clips/intro.avi", true},
+        {"an mms URL", "mms://media.example.invalid/live", true},
+        {"a missing file", MISSING, true},
+        {"a serial port", "COM1", false},
+        {"a held pipe", pipe.name(), false},
+        {"a folder", temp, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.name == "COM1" && !OpensForReading(c.name)) {
+            std::printf("[ skipped  ] COM1 does not open on this machine: nothing there to hang on\n");
+            continue;
+        }
+        VideoHost video;
+        enginetest::ScriptedGraph* graph = enginetest::ScriptedGraph::Create();
+        mfxtest::CaseWatchdog watchdog;
+        watchdog.Start(c.what, BAD_NAME_DEADLINE_MS);
+        LRESULT answer = 99;
+        mfx::Instance* object = nullptr;
+        {
+            enginetest::ScriptedGraphRegistration registration(graph);
+            object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, c.name), 10, 10, &answer);
+        }
+        watchdog.Done();
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(graph->calls.Count("RenderFile"), c.reachesGraph ? 1 : 0);
+        EXPECT_EQ(graph->renderedFile, c.reachesGraph ? std::wstring(c.name.begin(), c.name.end()) : L"");
+        EXPECT_EQ(RecordOf(object).pMC != nullptr, c.reachesGraph);
+        video.host.DestroyObject(object);
+        EXPECT_TRUE(enginetest::ReleaseLastReference(graph, "graph"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -200,7 +200,8 @@ TEST_F(ScriptedVideo, PaintingWaitsForTheNextSuccessfulCreationAfterAFailedOne) 
     EXPECT_EQ(graph->calls.Count("put_Visible"), 1);
 }
 
-TEST(ScriptedCreation, AGraphTheTableRefusesFailsTheCreationAndIsReleased) {
+// The table's registration only lets graph tools look at the graph: refused, the video plays.
+TEST(ScriptedCreation, AGraphTheTableRefusesPlaysUnregisteredAndIsReleased) {
     VideoHost video;
     ScriptedGraph* graph = ScriptedGraph::Create();
     graph->marshalFailure = E_FAIL;
@@ -211,14 +212,13 @@ TEST(ScriptedCreation, AGraphTheTableRefusesFailsTheCreationAndIsReleased) {
         object = video.Create(MakeEditData(160, 120, VOPT_PLAY_AT_START, VIDEO), 0, 0, &answer);
     }
     VideoRunData& r = RecordOf(object);
-    EXPECT_EQ(answer, -1);
-    EXPECT_EQ(r.rvidLastError, 4);
-    EXPECT_EQ(r.pGB, nullptr);
-    EXPECT_EQ(r.rvidPosMark, POS_MARK_NO_MEDIA);
-    RECT window{};
-    GetWindowRect(r.rvidHWnd, &window);
-    EXPECT_EQ(window.right - window.left, 32);  // shrunk by the close
-    EXPECT_EQ(graph->calls.Count("Run"), 0);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(r.rvidLastError, 0);
+    EXPECT_NE(r.pMC, nullptr);
+    EXPECT_EQ(r.rvidRotCookie, 0u);
+    EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);
+    EXPECT_EQ(graph->state, State_Running);
+    EXPECT_TRUE(videohost::RegisteredGraphs().empty());
     EXPECT_EQ(video.host.CountCalls(mfx::CallbackKind::Pause, object->record), 1);
     EXPECT_EQ(video.host.CountCalls(mfx::CallbackKind::Continue, object->record), 2);
     video.host.DestroyObject(object);

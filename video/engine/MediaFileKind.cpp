@@ -2,6 +2,29 @@
 
 #include <cstring>
 
+namespace {
+
+enum class NameKind { DoesNotOpen, DiskFile, Other };
+
+NameKind KindOf(const WCHAR* name) {
+    // Opening a pipe does not wait for its server, and opening a device reads nothing. The quality
+    // of service keeps a pipe's server from acting as this process's user on the strength of it.
+    // Backup semantics let a folder open, so that it is told apart from a name that is not there.
+    HANDLE file = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS |
+                                  SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return NameKind::DoesNotOpen;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool diskFile = GetFileType(file) == FILE_TYPE_DISK &&
+                          GetFileInformationByHandle(file, &information) &&
+                          !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(file);
+    return diskFile ? NameKind::DiskFile : NameKind::Other;
+}
+
+}  // namespace
+
 bool WideFileName(const char* name, WCHAR (&wide)[VIDEO_FILE_NAME_SIZE]) {
     std::size_t length = strnlen(name, VIDEO_FILE_NAME_SIZE);
     if (length == VIDEO_FILE_NAME_SIZE) return false;
@@ -10,15 +33,6 @@ bool WideFileName(const char* name, WCHAR (&wide)[VIDEO_FILE_NAME_SIZE]) {
     return converted > 0;
 }
 
-bool IsDiskFile(const WCHAR* name) {
-    // Opening a pipe does not wait for its server, and opening a device reads nothing. The quality
-    // of service keeps a pipe's server from acting as this process's user on the strength of it.
-    HANDLE file = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT |
-                                  SECURITY_ANONYMOUS,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
-    CloseHandle(file);
-    return disk;
-}
+bool MayReachGraph(const WCHAR* name) { return KindOf(name) != NameKind::Other; }
+
+bool IsDiskFile(const WCHAR* name) { return KindOf(name) == NameKind::DiskFile; }

@@ -1,5 +1,5 @@
-// Whether a media name is a file on a disk, asked before the graph reads it: a device or a pipe
-// behind the name would hold the graph's first read, and the host's thread with it, for ever.
+// Whether a media name may be handed to the graph, asked before the graph reads it: a device or a
+// pipe behind the name would hold the graph's first read, and the host's thread with it, for ever.
 #pragma once
 
 #include <windows.h>
@@ -9,7 +9,11 @@
 // The name as wide text; false when it has no terminator within its field or does not convert.
 bool WideFileName(const char* name, WCHAR (&wide)[VIDEO_FILE_NAME_SIZE]);
 
-// True for a file on a disk that opens for reading as the graph's file reader opens it. Devices
-// (serial ports, the console, NUL), pipes, folders and names that do not open answer false, at
-// once: opening waits for nothing, and nothing is read.
+// False for a name that opens as something other than a file on a disk: a device (serial ports,
+// the console, NUL), a pipe, a folder. True for a disk file, and for a name that does not open here
+// at all (a URL, a missing file), which the graph answers for itself. Opening waits for nothing,
+// and nothing is read.
+bool MayReachGraph(const WCHAR* name);
+
+// Only a name that opens here as a file on a disk, as MayReachGraph tells it.
 bool IsDiskFile(const WCHAR* name);

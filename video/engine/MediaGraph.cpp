@@ -60,9 +60,9 @@ HRESULT OpenGraph(VideoRunData& record) {
         return hr;
     }
 
-    // Anything but a disk file is answered as a file no filter renders: a device or a pipe would
-    // keep RenderFile reading for ever.
-    if (!IsDiskFile(wideName) || FAILED(record.pGB->RenderFile(wideName, nullptr)))
+    // A name that opens as a device, a pipe or a folder is answered as a file no filter renders:
+    // RenderFile would keep reading it for ever. A name that does not open (a URL) is the graph's.
+    if (!MayReachGraph(wideName) || FAILED(record.pGB->RenderFile(wideName, nullptr)))
         return OPEN_GRAPH_NOT_RENDERED;
 
     for (const GraphInterface& wanted : GRAPH_INTERFACES) {

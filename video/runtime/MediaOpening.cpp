@@ -96,13 +96,15 @@ HRESULT BuildMediaGraph(VideoRunData& r) {
     }
     FitVideoToWindow(r);
 
+    // The registration only lets graph tools look at the graph: the video plays without it (the
+    // table cannot be had while the system's RPC service is not running).
     hr = RegisterGraph(r.pGB, &r.rvidRotCookie);
     if (FAILED(hr)) {
         r.rvidRotCookie = 0;
         DebugTrace("Failed to register filter graph with ROT!  hr=0x%x", hr);
     }
     SetFocus(r.rvidHWnd);
-    return hr;
+    return S_OK;
 }
 
 OpenOutcome OpenMedia(VideoRunData& r, const OpenOrder& order) {

@@ -50,9 +50,10 @@ enum class OpenOutcome {
 
 // Builds the graph for rvidFileName and ties it to the player window: the graph's interfaces, the
 // notifications, the video window as a child sized to the video, the decoders, the registration in
-// the Running Object Table, the focus. S_OK; OPEN_GRAPH_NOT_RENDERED when no filter renders the
-// file or the filters cannot be enumerated (partly set up, not a failure); negative when the build
-// failed, whatever was acquired staying in the record for CloseMedia. The graph is not run.
+// the Running Object Table, the focus. S_OK, also when the table refused the registration
+// (rvidRotCookie then stays 0); OPEN_GRAPH_NOT_RENDERED when no filter renders the file or the
+// filters cannot be enumerated (partly set up, not a failure); negative when the build failed,
+// whatever was acquired staying in the record for CloseMedia. The graph is not run.
 HRESULT BuildMediaGraph(VideoRunData& record);
 
 // Replaces whatever graph the object holds with one for rvidFileName (which must not be empty),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "CountedObject.h"
+
 namespace enginetest {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr double UNITS_PER_SECOND = 10000000.0;  // 100 ns
 }  // namespace
 
 // Walks a snapshot of the graph's filters; the graph counts live enumerators to catch a leak.
-class ScriptedFilterEnumerator final : public IEnumFilters {
+class ScriptedFilterEnumerator final : public CountedObject<IEnumFilters> {
 public:
     explicit ScriptedFilterEnumerator(ScriptedGraph* graph) : graph(graph), filters(graph->filters) {
         graph->AddRef();
@@ -19,22 +21,6 @@ public:
         for (IBaseFilter* filter : filters) filter->AddRef();
     }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IEnumFilters)) {
-            *object = static_cast<IEnumFilters*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG left = --refs;
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
     HRESULT STDMETHODCALLTYPE Next(ULONG count, IBaseFilter** out, ULONG* fetched) override {
         if (!out) return E_POINTER;
         ULONG taken = 0;
@@ -63,7 +49,6 @@ private:
         graph->Release();
     }
 
-    LONG refs = 1;
     ScriptedGraph* graph;
     std::vector<IBaseFilter*> filters;
     std::size_t position = 0;
@@ -456,26 +441,10 @@ HRESULT ScriptedGraph::MarshalInterface(IStream*, REFIID, void*, DWORD, void*, D
 
 namespace {
 
-class ScriptedGraphFactory final : public IClassFactory {
+class ScriptedGraphFactory final : public CountedObject<IClassFactory> {
 public:
     ScriptedGraphFactory(ScriptedGraph* graph, HRESULT createResult) : graph(graph), createResult(createResult) {
         graph->AddRef();
-    }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IClassFactory)) {
-            *object = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG left = --refs;
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
     }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
         if (!object) return E_POINTER;
@@ -488,7 +457,6 @@ public:
 
 private:
     ~ScriptedGraphFactory() { graph->Release(); }
-    LONG refs = 1;
     ScriptedGraph* graph;
     HRESULT createResult;
 };
