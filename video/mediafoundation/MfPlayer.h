@@ -1,4 +1,5 @@
-// Changed since the last commit: first version.
+// Changed since the last commit: the comments say what Open shows, when the state turns Ended and
+// which calls wait (bounded); no signature changed.
 //
 // A player of one media file through Media Foundation, for the files no DirectShow graph renders.
 // The video ends in a sample grabber whose frames the caller draws with GDI; the sound goes to the
@@ -18,9 +19,10 @@ public:
     enum class State { Cued, Playing, Paused, Ended };
     enum class Event { Ended, NewFrame, Failed };
 
-    // Opens path and leaves the player cued at 0 (the first frame arrives with a NewFrame event).
-    // S_OK with *out set, or the failing HRESULT with *out empty. notifyMessage is posted to
-    // notifyWindow (wParam 0, lParam 0), at most one outstanding, whenever an event waits.
+    // Opens path and leaves the player cued at 0 with no frame yet (Cue(0) shows it, cheaply: a
+    // session not started yet is not built again). S_OK with *out set, or the failing HRESULT with
+    // *out empty. notifyMessage is posted to notifyWindow (wParam 0, lParam 0), at most one
+    // outstanding, whenever an event waits.
     static HRESULT Open(const wchar_t* path, HWND notifyWindow, UINT notifyMessage,
                         std::unique_ptr<MfPlayer>* out);
 
@@ -31,11 +33,15 @@ public:
     MfPlayer(const MfPlayer&) = delete;
     MfPlayer& operator=(const MfPlayer&) = delete;
 
+    // Each of these returns once the session answered, or after a bounded wait. Cue, Seek and Play
+    // once ended build the session again at the position (about 0.1 to 0.4 s); positions are
+    // clamped to [0, Duration()].
     HRESULT Play();                   // from the current position (from the start once ended)
-    HRESULT Pause();                  // holds the current frame
+    HRESULT Pause();                  // holds the current frame; cued becomes paused
     HRESULT Cue(LONGLONG position);   // stopped at position (100 ns), its frame shown, not running
     HRESULT Seek(LONGLONG position);  // the same state (playing, paused, cued) at the new position;
                                       // ended becomes cued
+    // Playing turns Ended when TakeEvent hands out the Ended event, not before.
     State GetState() const;
 
     LONGLONG Duration() const;                      // 100 ns
@@ -52,7 +58,7 @@ public:
     HRESULT GetVolume(long* hundredthsOfDb) const;
 
     // Takes the next event that waits; false when none does. Call until false on each notify
-    // message.
+    // message. Failed: the session reported an error while playing (the state is left as it was).
     bool TakeEvent(Event* event);
 
     // Stretches the current frame into dest of dc; false when no frame has arrived yet.
