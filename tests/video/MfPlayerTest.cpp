@@ -2,6 +2,7 @@
 // a window's messages on this thread, frames drawn into a memory DC.
 #include <windows.h>
 #include <objbase.h>
+#include <mferror.h>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,10 @@ constexpr LONGLONG MS = 10000;  // 100 ns units in a millisecond
 const char* const VIDEO_WITH_SOUND = "video_audio_320x240.avi";
 const char* const VIDEO_ONLY = "video_only_320x240.avi";
 const char* const AUDIO_ONLY = "audio_only_1s.wav";
+
+// The second run of these cases has Wine's audio driver disabled: the sound of a video is left
+// out, a sound file does not open.
+const bool withoutAudioDevice = std::getenv("MFX_NO_AUDIO_DEVICE") != nullptr;
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
@@ -150,10 +155,15 @@ TEST_F(MfPlayerTest, OpensWithTheFactsOfEachClip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
+        if (withoutAudioDevice && !c.video) {
+            EXPECT_EQ(Open(c.clip), MF_E_NO_AUDIO_PLAYBACK_DEVICE);
+            EXPECT_EQ(player, nullptr);
+            continue;
+        }
         ASSERT_EQ(Open(c.clip), S_OK);
         EXPECT_NEAR(player->Duration(), c.duration, 50 * MS);
         EXPECT_EQ(player->HasVideo(), c.video);
-        EXPECT_EQ(player->HasAudio(), c.audio);
+        EXPECT_EQ(player->HasAudio(), c.audio && !withoutAudioDevice);
         SIZE size = player->NativeSize();
         EXPECT_EQ(size.cx, c.video ? 320 : 0);
         EXPECT_EQ(size.cy, c.video ? 240 : 0);
@@ -273,8 +283,14 @@ TEST_F(MfPlayerTest, CueFromPlayingStopsAtThePositionAndPlayStartsThere) {
 }
 
 TEST_F(MfPlayerTest, VolumeReadsBackWhatWasSetAndOnlyWithSound) {
-    ASSERT_EQ(Open(VIDEO_WITH_SOUND), S_OK);
     long volume = 1;
+    if (withoutAudioDevice) {
+        ASSERT_EQ(Open(VIDEO_WITH_SOUND), S_OK);
+        EXPECT_EQ(player->SetVolume(-100), E_NOTIMPL);
+        EXPECT_EQ(player->GetVolume(&volume), E_NOTIMPL);
+        return;
+    }
+    ASSERT_EQ(Open(VIDEO_WITH_SOUND), S_OK);
     EXPECT_EQ(player->GetVolume(&volume), S_OK);
     EXPECT_EQ(volume, 0);
     for (long set : {-1, -777, -5000, -9999, -10000, 0}) {
@@ -298,6 +314,7 @@ TEST_F(MfPlayerTest, VolumeReadsBackWhatWasSetAndOnlyWithSound) {
 }
 
 TEST_F(MfPlayerTest, AudioOnlyPlaysCuesAndEnds) {
+    if (withoutAudioDevice) GTEST_SKIP() << "a sound file does not open without a device";
     ASSERT_EQ(Open(AUDIO_ONLY), S_OK);
     ASSERT_EQ(player->Cue(500 * MS), S_OK);
     EXPECT_EQ(Position(), 500 * MS);

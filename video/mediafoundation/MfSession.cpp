@@ -123,8 +123,12 @@ HRESULT MfSession::AddBranches(const MfFunctions& mf, bool withAudio, IMFTopolog
         } else if (selected && major == MFMediaType_Audio && !facts_.hasAudio) {
             if (withAudio) {
                 ComPtr<IMFStreamSink> streamSink;
-                hr = mf.CreateAudioRenderer(nullptr, &audioSink_);
-                if (SUCCEEDED(hr)) hr = audioSink_->GetStreamSinkByIndex(0, &streamSink);
+                // Windows answers MF_E_NO_AUDIO_PLAYBACK_DEVICE where there is no output;
+                // Wine without an audio driver answers E_FAIL. Either way the sound has nowhere
+                // to go.
+                if (FAILED(mf.CreateAudioRenderer(nullptr, &audioSink_)))
+                    return MF_E_NO_AUDIO_PLAYBACK_DEVICE;
+                hr = audioSink_->GetStreamSinkByIndex(0, &streamSink);
                 if (SUCCEEDED(hr)) hr = AddBranch(mf, topology, stream.Get(), streamSink.Get());
                 if (FAILED(hr)) return hr;
                 facts_.hasAudio = used = true;
