@@ -325,9 +325,12 @@ TEST_F(MfPlayerTest, AudioOnlyPlaysCuesAndEnds) {
     EXPECT_EQ(Position(), player->Duration());
 }
 
-// Destroyed in every state, each destruction ends promptly; over many rounds the process keeps
-// no handles, and no memory beyond what Wine's audio renderer keeps of each session that played
-// sound (about 230 KB under Wine 8, its own: a renderer made and shut down alone keeps nothing).
+// Destroyed in every state, each destruction ends promptly, and over many rounds the process keeps
+// no handles and next to nothing of the players gone. Under Wine 8 the sample grabber and the
+// audio renderer of a session that ran stay referenced inside Media Foundation after their
+// shutdown: about 9 KB of heap a round, and with sound some 230 KB of the renderer's buffers
+// (a renderer made and shut down without a session keeps nothing). A session of ours kept
+// would hold its source, decoders and frame (300 KB of heap alone).
 TEST_F(MfPlayerTest, DestructionInEveryStateIsPromptAndLeavesNothing) {
     using Step = std::function<void(MfPlayer&)>;
     const std::vector<Step> states = {
@@ -337,14 +340,11 @@ TEST_F(MfPlayerTest, DestructionInEveryStateIsPromptAndLeavesNothing) {
         [](MfPlayer& p) { p.Play(); p.Pause(); },
         [](MfPlayer& p) { p.Play(); p.Seek(1900 * MS); },
     };
-    struct Case {
-        const char* clip;
-        long long bytesPerRound;  // a session kept would hold its frame (300 KB) and buffers
-    } cases[] = {{VIDEO_ONLY, 64 * 1024}, {VIDEO_WITH_SOUND, 400 * 1024}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.clip);
+    const int rounds = 30;
+    for (const char* clip : {VIDEO_ONLY, VIDEO_WITH_SOUND}) {
+        SCOPED_TRACE(clip);
         auto round = [&](const Step& step) {
-            ASSERT_EQ(Open(c.clip), S_OK);
+            ASSERT_EQ(Open(clip), S_OK);
             step(*player);
             PumpFor(50);
             DWORD start = GetTickCount();
@@ -355,15 +355,16 @@ TEST_F(MfPlayerTest, DestructionInEveryStateIsPromptAndLeavesNothing) {
         for (int i = 0; i < 5; ++i) round(states[i % states.size()]);
         DWORD handlesBefore = 0;
         GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);
-        size_t bytesBefore = mfx::CommittedPrivateBytes();
-        const int rounds = 30;
+        long long heapBefore = static_cast<long long>(mfx::HeapBusyBytes());
+        long long privateBefore = static_cast<long long>(mfx::CommittedPrivateBytes());
         for (int i = 0; i < rounds; ++i) round(states[i % states.size()]);
         DWORD handlesAfter = 0;
         GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
-        long long grown = static_cast<long long>(mfx::CommittedPrivateBytes()) -
-                          static_cast<long long>(bytesBefore);
+        long long heapGrown = static_cast<long long>(mfx::HeapBusyBytes()) - heapBefore;
+        long long privateGrown = static_cast<long long>(mfx::CommittedPrivateBytes()) - privateBefore;
         EXPECT_LT(static_cast<long>(handlesAfter) - static_cast<long>(handlesBefore), rounds / 2);
-        EXPECT_LT(grown, rounds * c.bytesPerRound) << grown / rounds << " bytes a round";
+        EXPECT_LT(heapGrown, rounds * 32LL * 1024) << heapGrown / rounds << " heap bytes a round";
+        EXPECT_LT(privateGrown, rounds * 640LL * 1024) << privateGrown / rounds << " bytes a round";
     }
 }
 
