@@ -41,6 +41,7 @@ protected:
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override {
+        EXPECT_FALSE(Took(MfPlayer::Event::Failed));
         player.reset();
         DestroyWindow(window);
         CoUninitialize();
@@ -280,6 +281,24 @@ TEST_F(MfPlayerTest, CueFromPlayingStopsAtThePositionAndPlayStartsThere) {
     DWORD start = GetTickCount();
     ASSERT_TRUE(PumpUntilEnded(6000));
     EXPECT_GT(GetTickCount() - start, 600u);
+}
+
+TEST_F(MfPlayerTest, CueAtTheEndShowsTheLastFrameAndPlayEndsAtOnce) {
+    ASSERT_EQ(Open(VIDEO_WITH_SOUND), S_OK);
+    MemoryPicture picture(32, 24);
+    for (LONGLONG position : {player->Duration(), player->Duration() + 5000 * MS}) {
+        DWORD start = GetTickCount();
+        ASSERT_EQ(player->Cue(position), S_OK);
+        EXPECT_LT(GetTickCount() - start, 1500u);
+        EXPECT_EQ(player->GetState(), MfPlayer::State::Cued);
+        EXPECT_EQ(Position(), player->Duration());
+        EXPECT_TRUE(player->DrawFrame(picture.dc(), RECT{0, 0, 32, 24}));
+    }
+    PumpFor(200);
+    EXPECT_FALSE(Took(MfPlayer::Event::Ended));
+    ASSERT_EQ(player->Play(), S_OK);
+    EXPECT_TRUE(PumpUntilEnded(1000));
+    EXPECT_EQ(player->GetState(), MfPlayer::State::Ended);
 }
 
 TEST_F(MfPlayerTest, VolumeReadsBackWhatWasSetAndOnlyWithSound) {

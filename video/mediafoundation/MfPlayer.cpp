@@ -15,6 +15,8 @@
 namespace {
 // How long a cue waits for the frame at its position before pausing without it.
 constexpr DWORD CUE_FRAME_WAIT_MS = 3000;
+// A pause refused near the end: how long the end it ran into may take to be told.
+constexpr DWORD END_AFTER_REFUSED_PAUSE_MS = 500;
 }  // namespace
 
 struct MfPlayer::Impl {
@@ -75,12 +77,18 @@ HRESULT MfPlayer::Impl::Rebuild(LONGLONG position) {
 HRESULT MfPlayer::Impl::HoldAt(LONGLONG position) {
     HRESULT hr = Rebuild(position);
     if (FAILED(hr) || !facts.hasVideo) return hr;
+    // At the end the last frame is shown: a start there would end with none.
+    LONGLONG start = position;
+    if (facts.frameDuration > 0 && facts.duration > facts.frameDuration)
+        start = std::min(position, facts.duration - facts.frameDuration);
     if (facts.hasAudio) session->SetLevel(0.0f);
     frames->HoldNextFrame();
-    hr = session->Start(&position);
+    hr = session->Start(&start);
+    // Near the end the session may end before it can be paused, and then needs no pause.
     if (SUCCEEDED(hr)) {
-        WaitForSingleObject(frames->FrameHeld(), CUE_FRAME_WAIT_MS);
-        hr = session->Pause();
+        session->WaitForFrame(frames->FrameHeld(), CUE_FRAME_WAIT_MS);
+        if (!session->Ended()) hr = session->Pause();
+        if (FAILED(hr) && session->WaitForEnd(END_AFTER_REFUSED_PAUSE_MS)) hr = S_OK;
     }
     if (facts.hasAudio) session->SetLevel(LinearLevel(volume));
     return hr;
@@ -146,12 +154,17 @@ HRESULT MfPlayer::Play() {
     }
     if (!p.session) return MF_E_SHUTDOWN;
     p.frames->Resume();
+    // A cue at the very end ended while it was held: playing from there ends at once (a start
+    // now would begin the file again).
+    if (p.endedWhileHeld || p.session->Ended()) {
+        p.state = State::Playing;
+        p.events->Push(MfEventKind::Ended, p.generation);
+        return S_OK;
+    }
     HRESULT hr = p.session->Started() ? p.session->Start(nullptr) : p.session->Start(&p.heldPosition);
     if (FAILED(hr)) return hr;
     p.holding = false;
     p.state = State::Playing;
-    // A cue at the very end ended while it waited; playing from there ends at once.
-    if (p.endedWhileHeld || p.session->Ended()) p.events->Push(MfEventKind::Ended, p.generation);
     return S_OK;
 }
 

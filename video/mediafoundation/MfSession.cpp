@@ -200,9 +200,6 @@ MfSession::~MfSession() {
     if (session_) {
         if (events_ && SUCCEEDED(session_->Close()))
             events_->Wait(MfSessionEvents::Closed, CLOSE_WAIT_MS, false);
-        // A sink and the clock hold each other until the sink lets go of it.
-        for (IMFMediaSink* sink : {grabberSink_.Get(), audioSink_.Get()})
-            if (sink) sink->SetPresentationClock(nullptr);
         session_->Shutdown();
     }
     if (source_) source_->Shutdown();

@@ -39,7 +39,14 @@ public:
     HRESULT Start(const LONGLONG* position);
     HRESULT Pause();
     bool Started() const { return started_; }
-    bool Ended() const { return events_->Ended(); }
+    bool Ended() const { return events_->HasEnded(); }
+    bool WaitForEnd(DWORD timeoutMs) {
+        return events_->Wait(MfSessionEvents::Ended, timeoutMs, false) == S_OK;
+    }
+    // Waits (bounded) until frameHeld is signalled or the session ends; true for the frame.
+    bool WaitForFrame(HANDLE frameHeld, DWORD timeoutMs) {
+        return events_->WaitBesideEnd(frameHeld, timeoutMs);
+    }
     HRESULT ClockTime(LONGLONG* time) const;
 
     // The linear level of every channel, 0 to 1; E_NOTIMPL without sound.

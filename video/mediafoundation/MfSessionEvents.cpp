@@ -49,12 +49,20 @@ void MfSessionEvents::Detach() {
 HRESULT MfSessionEvents::Wait(Signal signal, DWORD timeoutMs, bool endOnFailure) {
     HANDLE handles[2] = {signals_[signal], signals_[Failed]};
     DWORD woken = WaitForMultipleObjects(endOnFailure ? 2 : 1, handles, FALSE, timeoutMs);
-    if (woken == WAIT_OBJECT_0) return S_OK;
+    if (woken == WAIT_OBJECT_0) return answers_[signal];
     if (woken == WAIT_OBJECT_0 + 1) return status_;
     return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 }
 
-void MfSessionEvents::Reset(Signal signal) { ResetEvent(signals_[signal]); }
+bool MfSessionEvents::WaitBesideEnd(HANDLE other, DWORD timeoutMs) {
+    HANDLE handles[3] = {other, signals_[Ended], signals_[Failed]};
+    return WaitForMultipleObjects(3, handles, FALSE, timeoutMs) == WAIT_OBJECT_0;
+}
+
+void MfSessionEvents::Reset(Signal signal) {
+    InterlockedExchange(&answers_[signal], S_OK);
+    ResetEvent(signals_[signal]);
+}
 
 HRESULT MfSessionEvents::QueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;
@@ -113,16 +121,16 @@ void MfSessionEvents::Handle(IMFMediaEvent* event) {
         }
         break;
     }
+    // A start or a pause refused is the answer to that request, not a failure of the playback
+    // (a pause that comes after the end is refused so).
     case MESessionStarted:
-        if (FAILED(status)) Fail(status);
-        else SetEvent(signals_[Started]);
+        Answer(Started, status);
         break;
     case MESessionPaused:
-        if (FAILED(status)) Fail(status);
-        else SetEvent(signals_[Paused]);
+        Answer(Paused, status);
         break;
     case MESessionEnded:
-        InterlockedExchange(&ended_, 1);
+        SetEvent(signals_[Ended]);
         events_->Push(MfEventKind::Ended, generation_);
         break;
     case MESessionClosed:
@@ -131,6 +139,11 @@ void MfSessionEvents::Handle(IMFMediaEvent* event) {
         if (FAILED(status)) Fail(status);
         break;
     }
+}
+
+void MfSessionEvents::Answer(Signal signal, HRESULT status) {
+    InterlockedExchange(&answers_[signal], status);
+    SetEvent(signals_[signal]);
 }
 
 void MfSessionEvents::Fail(HRESULT status) {

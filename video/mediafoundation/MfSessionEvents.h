@@ -12,7 +12,7 @@
 
 class MfSessionEvents final : public IMFAsyncCallback {
 public:
-    enum Signal { Ready, Started, Paused, Closed, Failed, SignalCount };
+    enum Signal { Ready, Started, Paused, Ended, Closed, Failed, SignalCount };
 
     // With one reference, which the caller owns. Listen starts fetching the session's events.
     static MfSessionEvents* Create(std::shared_ptr<MfEventQueue> events, unsigned generation);
@@ -20,11 +20,13 @@ public:
     // Lets go of the session once it is shut down; no event is handled after this returns.
     void Detach();
 
-    // Waits at most timeoutMs for the signal or a failure: S_OK, the failure's status, or
-    // HRESULT_FROM_WIN32(ERROR_TIMEOUT).
+    // Waits at most timeoutMs for the signal or a failure: the status the signal's event carried,
+    // the failure's, or HRESULT_FROM_WIN32(ERROR_TIMEOUT).
     HRESULT Wait(Signal signal, DWORD timeoutMs, bool endOnFailure = true);
+    // Waits at most timeoutMs for other, the end or a failure; true when other was signalled.
+    bool WaitBesideEnd(HANDLE other, DWORD timeoutMs);
     void Reset(Signal signal);
-    bool Ended() const { return ended_ != 0; }
+    bool HasEnded() const { return WaitForSingleObject(signals_[Ended], 0) == WAIT_OBJECT_0; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -36,6 +38,7 @@ private:
     MfSessionEvents(std::shared_ptr<MfEventQueue> events, unsigned generation);
     ~MfSessionEvents();
     void Handle(IMFMediaEvent* event);
+    void Answer(Signal signal, HRESULT status);
     void Fail(HRESULT status);
 
     LONG references_ = 1;
@@ -45,6 +48,6 @@ private:
     unsigned generation_;
     HANDLE signals_[SignalCount]{};
     volatile LONG status_ = S_OK;  // of the first failure
+    volatile LONG answers_[SignalCount]{};
     volatile LONG ready_ = 0;
-    volatile LONG ended_ = 0;
 };
