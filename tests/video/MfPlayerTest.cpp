@@ -267,6 +267,11 @@ TEST_F(MfPlayerTest, CueShowsTheFrameAtItsPositionWithoutRunning) {
     ASSERT_TRUE(player->DrawFrame(half.dc(), RECT{0, 0, 160, 120}));
     EXPECT_TRUE(Near(half.At(50, 50), {255, 0, 255}));
     EXPECT_TRUE(Near(half.At(110, 50), {0, 255, 0}));
+
+    // Before the start is the start.
+    ASSERT_EQ(player->Cue(-500 * MS), S_OK);
+    EXPECT_EQ(Position(), 0);
+    EXPECT_TRUE(player->DrawFrame(picture.dc(), RECT{0, 0, 320, 240}));
 }
 
 TEST_F(MfPlayerTest, CueFromPlayingStopsAtThePositionAndPlayStartsThere) {

@@ -41,7 +41,8 @@ struct MfPlayer::Impl {
     HRESULT HoldAt(LONGLONG position);
     HRESULT StartAt(LONGLONG position);
     LONGLONG Clamp(LONGLONG position) const {
-        return std::clamp<LONGLONG>(position, 0, facts.duration > 0 ? facts.duration : position);
+        if (facts.duration > 0) position = std::min(position, facts.duration);
+        return std::max<LONGLONG>(position, 0);
     }
 };
 
