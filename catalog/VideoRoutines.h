@@ -109,8 +109,9 @@ inline constexpr Routine kConditions[] = {
      .lastError = detail::kUnchanged, .raisedByObject = true},
     {CATALOG_CODE(CND_USER_CLICK), .text = "User %0 within %o", .textId = 6002, .parameterCount = 1,
      .parameters = {detail::ClickType()},
-     .does = "raised at each click on the player window; true for the first event of that turn asking "
-             "for that click type, which takes the click",
+     .does = "raised at each click on the player window; the first event that tests it for that click "
+             "type takes the click, even when a later condition of that event then fails, so no other "
+             "event sees that click",
      .lastError = detail::kUnchanged, .raisedByObject = true},
     {CATALOG_CODE(CND_CURRENT_FRAME), .text = "%o: current frame %0", .textId = 6003, .parameterCount = 1,
      .parameters = {detail::Number()},
@@ -162,8 +163,9 @@ inline constexpr Routine kActions[] = {
     {CATALOG_CODE(ACT_NEW_FILE), .text = "New file %0", .textId = 5006, .parameterCount = 1,
      .parameters = {detail::FileName("New Video File", 5037)},
      .does = "opens the named file in place of the current one and plays it when \"Play video at start\" is "
-             "set, else leaves it stopped at its start; when the file is missing, the current clip plays "
-             "on (from where it stood)",
+             "set, else leaves it stopped at its start; the new file plays at full volume, whatever \"Set "
+             "Volume to %0\" set before; when the file is missing, the current clip plays on (from where "
+             "it stood)",
      .lastError = "0 opened (also when only placing the window failed); 8 without the player window or "
                   "with an empty name; 1 no such file, a folder, or a name of 260 characters or more; -1 "
                   "the file cannot be played"},
@@ -258,7 +260,8 @@ inline constexpr Routine kActions[] = {
     {CATALOG_CODE(ACT_SET_VOLUME), .text = "Set Volume to %0", .textId = 5034, .parameterCount = 1,
      .parameters = {detail::Number("New Volume, 0 to 100", 5060)},
      .does = "sets the volume: v becomes (v - 100) x 100 hundredths of a decibel, not checked for range, "
-             "so 100 is full, 90 is -10 dB, 50 is -50 dB (nearly silent) and 0 is -100 dB",
+             "so 100 is full, 90 is -10 dB, 50 is -50 dB (nearly silent) and 0 is -100 dB; it holds until "
+             "the next file is opened, which plays at full volume",
      .lastError = "unchanged; -1 without the player window or sound"},
 };
 

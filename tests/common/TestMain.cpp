@@ -2,11 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "HangWatch.h"
 
 namespace {
+
+HMODULE ModuleAt(const void* address) {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       static_cast<LPCSTR>(address), &module);
+    return module;
+}
+
+// A fault outside every module is a call through a stale pointer: the return address on top of the
+// stack names the module that made the call.
+void DescribeCaller(const EXCEPTION_RECORD* record, const CONTEXT* context) {
+    if (!record || !context || ModuleAt(record->ExceptionAddress)) return;
+    const DWORD* top = reinterpret_cast<const DWORD*>(context->Esp);
+    MEMORY_BASIC_INFORMATION region{};
+    if (!VirtualQuery(top, &region, sizeof(region)) || region.State != MEM_COMMIT) return;
+    const void* caller = reinterpret_cast<const void*>(*top);
+    HMODULE module = ModuleAt(caller);
+    char path[MAX_PATH] = {};
+    if (!module || !GetModuleFileNameA(module, path, MAX_PATH)) return;
+    const char* name = std::strrchr(path, '\\');
+    std::fprintf(stderr, "called from %s+0x%lx\n", name ? name + 1 : path,
+                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(caller) - reinterpret_cast<uintptr_t>(module)));
+}
 
 // A crash ends the program at once with what and where: left to the system, Wine starts its debugger,
 // which here waits for ever, and the test would only end at its time limit.
@@ -15,6 +40,7 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* pointers) {
     std::fprintf(stderr, "\ncrashed: exception 0x%08lx at %p\n",
                  record ? static_cast<unsigned long>(record->ExceptionCode) : 0ul,
                  record ? record->ExceptionAddress : nullptr);
+    DescribeCaller(record, pointers ? pointers->ContextRecord : nullptr);
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), 3);
     return EXCEPTION_EXECUTE_HANDLER;

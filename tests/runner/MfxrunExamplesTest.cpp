@@ -66,6 +66,19 @@ TEST(Examples, PauseAtATimeAndGoOnAfterAClick) {
     RemoveOutputDirIfAllPassed(dir);
 }
 
+TEST(Examples, PauseAndResumeWithTheMouse) {
+    std::string dir = FreshOutputDir("example-mouse");
+    ExampleRun run = RunExample("pause-and-resume", dir);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err << run.result.out;
+    EXPECT_EQ(FiredTurns(run.trace, 0), (std::vector<int64_t>{30})) << "only the left click pauses";
+    EXPECT_EQ(FiredTurns(run.trace, 1), (std::vector<int64_t>{80})) << "only the right click goes on";
+    for (int64_t turn = 32; turn < 80; ++turn) {
+        EXPECT_EQ(Time(run, turn), Time(run, 31)) << "the time stands still in turn " << turn;
+    }
+    EXPECT_GT(Time(run, 130), Time(run, 79) + 0.5) << "the clip goes on after the right click";
+    RemoveOutputDirIfAllPassed(dir);
+}
+
 // From a current folder of its own: the names of "New file %0" are found beside the application.
 TEST(Examples, SwitchFiles) {
     std::string dir = FreshOutputDir("example-switch");

@@ -1,0 +1,73 @@
+#include "mediafoundation/MfGrabberCallback.h"
+
+#include <new>
+
+namespace {
+
+class GrabberCallback final : public IMFSampleGrabberSinkCallback {
+public:
+    GrabberCallback(std::shared_ptr<MfFrameStore> frames, std::shared_ptr<MfEventQueue> events,
+                    unsigned generation)
+        : frames_(std::move(frames)), events_(std::move(events)), generation_(generation) {
+        InitializeCriticalSection(&lock_);
+    }
+    ~GrabberCallback() { DeleteCriticalSection(&lock_); }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IMFClockStateSink ||
+            iid == IID_IMFSampleGrabberSinkCallback) {
+            *object = static_cast<IMFSampleGrabberSinkCallback*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        LONG left = InterlockedDecrement(&references_);
+        if (left == 0) delete this;
+        return left;
+    }
+
+    HRESULT STDMETHODCALLTYPE OnClockStart(MFTIME, LONGLONG) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnClockStop(MFTIME) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnClockPause(MFTIME) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnClockRestart(MFTIME) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnClockSetRate(MFTIME, float) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnSetPresentationClock(IMFPresentationClock*) override { return S_OK; }
+    // The sink may outlive its shutdown (Wine's does, held by its clock): the frame and the queue
+    // go at once.
+    HRESULT STDMETHODCALLTYPE OnShutdown() override {
+        EnterCriticalSection(&lock_);
+        frames_.reset();
+        events_.reset();
+        LeaveCriticalSection(&lock_);
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE OnProcessSample(REFGUID, DWORD, LONGLONG, LONGLONG, const BYTE* data,
+                                              DWORD size) override {
+        EnterCriticalSection(&lock_);
+        if (data && frames_ && frames_->Write(data, size))
+            events_->Push(MfEventKind::NewFrame, generation_);
+        LeaveCriticalSection(&lock_);
+        return S_OK;
+    }
+
+private:
+    LONG references_ = 1;
+    CRITICAL_SECTION lock_;
+    std::shared_ptr<MfFrameStore> frames_;
+    std::shared_ptr<MfEventQueue> events_;
+    unsigned generation_;
+};
+
+}  // namespace
+
+IMFSampleGrabberSinkCallback* CreateGrabberCallback(std::shared_ptr<MfFrameStore> frames,
+                                                    std::shared_ptr<MfEventQueue> events,
+                                                    unsigned generation) {
+    return new (std::nothrow) GrabberCallback(std::move(frames), std::move(events), generation);
+}
