@@ -411,13 +411,16 @@ TEST(OpenOrder, ThePartsThatEndCreationEarlyFailANewFile) {
         std::function<void(enginetest::ScriptedGraph&)> script;
         int32_t totalTimeByCreation;  // how far each open went: its lengths read or not
         int32_t totalTimeByNewFile;
+        std::string file;
     } cases[] = {
-        // Creation stops before the lengths; a new file reads them from nothing and fails later.
+        // Creation stops before the lengths; a new file reads them from nothing and fails later. A
+        // file that Media Foundation does not open either: one it opens would play through it.
         {"no filter renders the file", 0,
-         [](enginetest::ScriptedGraph& g) { g.results["RenderFile"] = VFW_E_CANNOT_RENDER; }, 0, -1},
+         [](enginetest::ScriptedGraph& g) { g.results["RenderFile"] = VFW_E_CANNOT_RENDER; }, 0, -1,
+         mfxtest::MediaPath("not_media.avi")},
         // Creation sets the format, ignores the refusal and reads the lengths; a new file stops.
         {"frame mode refused", VOPT_FRAME_MODE, [](enginetest::ScriptedGraph& g) { g.acceptsFrames = false; },
-         2000, 0},
+         2000, 0, VIDEO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -430,10 +433,10 @@ TEST(OpenOrder, ThePartsThatEndCreationEarlyFailANewFile) {
             mfx::Instance* object = nullptr;
             {
                 enginetest::ScriptedGraphRegistration registration(graph);
-                object = video.Create(MakeEditData(160, 120, c.options, byCreation ? VIDEO : std::string()),
+                object = video.Create(MakeEditData(160, 120, c.options, byCreation ? c.file : std::string()),
                                       0, 0, &answer);
                 if (!byCreation) {
-                    EXPECT_EQ(NewFile(video, object, VIDEO), 0);
+                    EXPECT_EQ(NewFile(video, object, c.file), 0);
                 }
             }
             EXPECT_EQ(answer, 0);

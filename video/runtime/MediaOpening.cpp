@@ -7,6 +7,7 @@
 #include "engine/MediaEngine.h"
 #include "engine/MediaGraph.h"
 #include "engine/Placement.h"
+#include "engine/PlayerEngine.h"
 #include "engine/PlayerWindowSizing.h"
 #include "engine/ScreenMode.h"
 #include "records/VideoEditData.h"
@@ -117,6 +118,8 @@ OpenOutcome OpenMedia(VideoRunData& r, const OpenOrder& order) {
         CloseMedia(r);
         return OpenOutcome::BuildFailed;
     }
+    // What no graph renders may still play through Media Foundation, as fully set up as a graph.
+    if (built == OPEN_GRAPH_NOT_RENDERED && OpenWithPlayer(r)) built = S_OK;
     MediaEngine& engine = EngineOf(r);
 
     if (order.displayFirst) {
