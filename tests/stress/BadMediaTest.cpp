@@ -71,7 +71,7 @@ protected:
         EXPECT_EQ(r.rvidLastError, 0) << what << ": the good file after it";
         video.host.CallAction(*object, ACT_PLAY);
         EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING) << what;
-        EXPECT_NE(r.pMC, nullptr) << what;
+        EXPECT_TRUE(videohost::HasPlayingEngine(r)) << what;
     }
 
     // No filter for a file is no failure of the creation; a graph that cannot be set up is (4).

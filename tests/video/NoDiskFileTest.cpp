@@ -207,8 +207,8 @@ protected:
         EXPECT_EQ(r.rvidLastError, 0) << "the good clip after the bad name";
         video.host.CallAction(*object, ACTION_PLAY);
         EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);
-        EXPECT_NE(r.pMC, nullptr);
-        EXPECT_EQ(videohost::RegisteredGraphs().size(), 1u);
+        EXPECT_TRUE(videohost::HasPlayingEngine(r));
+        EXPECT_EQ(videohost::RegisteredGraphs().size(), videohost::GraphsOfOneObject(r));
         watchdog_.Done();
     }
 

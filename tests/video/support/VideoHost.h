@@ -57,6 +57,11 @@ inline bool QuitMessageWaiting() {
     return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
 }
 
+// Media that plays, through the graph or, for what no graph renders, through Media Foundation (in
+// the stock prefix kind the test clips do). A graph alone is in the Running Object Table.
+inline bool HasPlayingEngine(const VideoRunData& r) { return r.pMC != nullptr || r.pMF != nullptr; }
+inline std::size_t GraphsOfOneObject(const VideoRunData& r) { return r.pGB != nullptr ? 1u : 0u; }
+
 // Shown by its own style; the frame window of the tests stays hidden, so IsWindowVisible is not.
 inline bool IsShown(HWND window) {
     return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
