@@ -123,14 +123,15 @@ TEST_F(PlayerEngine, APlayedClipIsDrawnLetterboxedToItsEnd) {
     video.host.DestroyObject(object);
 }
 
-// "New file" gives each file the engine that plays it and lets the other one go.
+// "New file" gives each file the engine that plays it and lets the other one go. The graph's clip
+// is never run: Wine's graph can deadlock releasing a clip with sound that has run (under load).
 TEST_F(PlayerEngine, NewFileMovesBetweenTheGraphAndTheMediaFoundationEngineBothWays) {
-    auto* object = Create(GRAPH_CLIP, 0);
+    auto* object = Create(PLAYER_CLIP, 0);
     ASSERT_NE(object, nullptr);
     VideoRunData& r = RecordOf(object);
-    const int graphsBefore = static_cast<int>(RegisteredGraphs().size());
-    EXPECT_NE(r.pGB, nullptr);
-    for (const char* clip : {PLAYER_CLIP, GRAPH_CLIP, PLAYER_CLIP}) {
+    EXPECT_NE(r.pMF, nullptr);
+    EXPECT_EQ(RegisteredGraphs().size(), 0u);
+    for (const char* clip : {GRAPH_CLIP, PLAYER_CLIP, GRAPH_CLIP}) {
         SCOPED_TRACE(clip);
         const std::string path = mfxtest::MediaPath(clip);
         const bool byPlayer = std::string(clip) == PLAYER_CLIP;
@@ -140,9 +141,7 @@ TEST_F(PlayerEngine, NewFileMovesBetweenTheGraphAndTheMediaFoundationEngineBothW
         EXPECT_EQ(r.pGB != nullptr, !byPlayer);
         EXPECT_EQ(r.pMC != nullptr, !byPlayer);
         EXPECT_EQ(r.rvidTotalTime, 2000);
-        EXPECT_EQ(static_cast<int>(RegisteredGraphs().size()), byPlayer ? graphsBefore - 1 : graphsBefore)
-            << "only a graph is in the Running Object Table";
-        // Wine's graph can deadlock releasing a clip with sound that has run: only the player plays.
+        EXPECT_EQ(RegisteredGraphs().size(), byPlayer ? 0u : 1u) << "only a graph is in the Running Object Table";
         if (!byPlayer) continue;
         video.host.CallAction(*object, ACT_PLAY);
         EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING);
@@ -150,7 +149,7 @@ TEST_F(PlayerEngine, NewFileMovesBetweenTheGraphAndTheMediaFoundationEngineBothW
         EXPECT_GT(static_cast<int32_t>(video.host.CallCondition(*object, CND_CURRENT_TIME)), 100);
     }
     video.host.DestroyObject(object);
-    EXPECT_EQ(static_cast<int>(RegisteredGraphs().size()), graphsBefore - 1);
+    EXPECT_EQ(RegisteredGraphs().size(), 0u);
 }
 
 // A file neither engine opens leaves the object as a graph that renders nothing leaves it.
