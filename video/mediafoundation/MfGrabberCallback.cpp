@@ -7,8 +7,11 @@ namespace {
 class GrabberCallback final : public IMFSampleGrabberSinkCallback {
 public:
     GrabberCallback(std::shared_ptr<MfFrameStore> frames, std::shared_ptr<MfEventQueue> events,
-                    unsigned generation)
-        : frames_(std::move(frames)), events_(std::move(events)), generation_(generation) {
+                    std::shared_ptr<MfSampleDeliveries> deliveries, unsigned generation)
+        : frames_(std::move(frames)),
+          events_(std::move(events)),
+          deliveries_(std::move(deliveries)),
+          generation_(generation) {
         InitializeCriticalSection(&lock_);
     }
     ~GrabberCallback() { DeleteCriticalSection(&lock_); }
@@ -47,12 +50,14 @@ public:
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE OnProcessSample(REFGUID, DWORD, LONGLONG, LONGLONG, const BYTE* data,
-                                              DWORD size) override {
+    HRESULT STDMETHODCALLTYPE OnProcessSample(REFGUID, DWORD, LONGLONG time, LONGLONG duration,
+                                              const BYTE* data, DWORD size) override {
+        deliveries_->Begin();
         EnterCriticalSection(&lock_);
         if (data && frames_ && frames_->Write(data, size))
             events_->Push(MfEventKind::NewFrame, generation_);
         LeaveCriticalSection(&lock_);
+        deliveries_->End(time, duration);
         return S_OK;
     }
 
@@ -61,6 +66,7 @@ private:
     CRITICAL_SECTION lock_;
     std::shared_ptr<MfFrameStore> frames_;
     std::shared_ptr<MfEventQueue> events_;
+    const std::shared_ptr<MfSampleDeliveries> deliveries_;
     unsigned generation_;
 };
 
@@ -68,6 +74,8 @@ private:
 
 IMFSampleGrabberSinkCallback* CreateGrabberCallback(std::shared_ptr<MfFrameStore> frames,
                                                     std::shared_ptr<MfEventQueue> events,
+                                                    std::shared_ptr<MfSampleDeliveries> deliveries,
                                                     unsigned generation) {
-    return new (std::nothrow) GrabberCallback(std::move(frames), std::move(events), generation);
+    return new (std::nothrow)
+        GrabberCallback(std::move(frames), std::move(events), std::move(deliveries), generation);
 }

@@ -9,8 +9,10 @@
 
 #include "mediafoundation/MfEventQueue.h"
 #include "mediafoundation/MfFrameStore.h"
+#include "mediafoundation/MfSampleDeliveries.h"
 
 // Made with one reference, which the caller owns.
 IMFSampleGrabberSinkCallback* CreateGrabberCallback(std::shared_ptr<MfFrameStore> frames,
                                                     std::shared_ptr<MfEventQueue> events,
+                                                    std::shared_ptr<MfSampleDeliveries> deliveries,
                                                     unsigned generation);

@@ -50,8 +50,9 @@ HRESULT MfSession::Build(const MfFunctions& mf, const wchar_t* path, bool withAu
         built->facts_.duration = static_cast<LONGLONG>(duration);
 
     built->events_ = MfSessionEvents::Create(events, generation);
+    built->deliveries_ = std::make_shared<MfSampleDeliveries>();
     ComPtr<IMFSampleGrabberSinkCallback> grabberCallback;
-    grabberCallback.Attach(CreateGrabberCallback(frames, events, generation));
+    grabberCallback.Attach(CreateGrabberCallback(frames, events, built->deliveries_, generation));
     if (!built->events_ || !grabberCallback) return E_OUTOFMEMORY;
 
     ComPtr<IMFTopology> topology;
@@ -198,6 +199,7 @@ void MfSession::TakeVolume() {
 
 MfSession::~MfSession() {
     if (session_) {
+        KeepClearOfDeliveries();
         if (events_ && SUCCEEDED(session_->Close()))
             events_->Wait(MfSessionEvents::Closed, CLOSE_WAIT_MS, false);
         session_->Shutdown();
@@ -234,15 +236,23 @@ HRESULT MfSession::Start(const LONGLONG* position) {
     events_->Reset(MfSessionEvents::Started);
     HRESULT hr = session_->Start(&GUID_NULL, &start);
     if (SUCCEEDED(hr)) hr = Finish(events_->Wait(MfSessionEvents::Started, START_WAIT_MS));
-    if (SUCCEEDED(hr)) started_ = true;
+    if (SUCCEEDED(hr)) started_ = running_ = true;
     return hr;
 }
 
 HRESULT MfSession::Pause() {
+    KeepClearOfDeliveries();
     events_->Reset(MfSessionEvents::Paused);
     HRESULT hr = session_->Pause();
     if (SUCCEEDED(hr)) hr = Finish(events_->Wait(MfSessionEvents::Paused, PAUSE_WAIT_MS));
+    if (SUCCEEDED(hr)) running_ = false;
     return hr;
+}
+
+// A paused or ended clock has no timer left, and a session without video has no grabber.
+void MfSession::KeepClearOfDeliveries() {
+    if (running_ && grabberSink_ && deliveries_ && !Ended())
+        deliveries_->WaitUntilClear(clock_.Get(), facts_.frameDuration);
 }
 
 HRESULT MfSession::ClockTime(LONGLONG* time) const {

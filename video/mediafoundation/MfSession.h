@@ -12,6 +12,7 @@
 #include "mediafoundation/MfEventQueue.h"
 #include "mediafoundation/MfFrameStore.h"
 #include "mediafoundation/MfRuntime.h"
+#include "mediafoundation/MfSampleDeliveries.h"
 #include "mediafoundation/MfSessionEvents.h"
 
 struct MfMediaFacts {
@@ -37,6 +38,8 @@ public:
     // Starts at position (100 ns), or goes on from a pause when position is null; waits (bounded)
     // for the session to answer.
     HRESULT Start(const LONGLONG* position);
+    // Pausing and closing a running session with video first keep clear of the grabber's sample
+    // deliveries (a wait of at most 50 ms).
     HRESULT Pause();
     bool Started() const { return started_; }
     bool Ended() const { return events_->HasEnded(); }
@@ -60,6 +63,7 @@ private:
                       IUnknown* sink);
     void TakeFrameLayout(MfFrameStore& frames);
     void TakeVolume();
+    void KeepClearOfDeliveries();
 
     MfMediaFacts facts_;
     Microsoft::WRL::ComPtr<IMFMediaSource> source_;
@@ -73,5 +77,7 @@ private:
     Microsoft::WRL::ComPtr<IMFAudioStreamVolume> streamVolume_;
     Microsoft::WRL::ComPtr<IMFSimpleAudioVolume> simpleVolume_;
     MfSessionEvents* events_ = nullptr;
+    std::shared_ptr<MfSampleDeliveries> deliveries_;
     bool started_ = false;
+    bool running_ = false;
 };
