@@ -68,7 +68,7 @@ function(add_stock_wine_test name)
   add_wine_test(${name} ${ARGN} ENVIRONMENT ${MFX_STOCK_PREFIX_ENVIRONMENT})
 endfunction()
 
-# add_stock_wine_test_variant(NAME [FILTER pattern]): the tests of the program NAME (made by
+# add_stock_wine_test_variant(NAME [FILTER pattern] [PROPERTIES ...]): the tests of the program NAME (made by
 # add_wine_test) once more in the stock prefix kind, their names after "stock.".
 function(add_stock_wine_test_variant name)
   add_wine_test_variant(${name} PREFIX "stock." ENVIRONMENT ${MFX_STOCK_PREFIX_ENVIRONMENT} ${ARGN})
@@ -79,9 +79,9 @@ endfunction()
 # With FOLDER the program is copied there after each build and the copy runs: a Windows program loads
 # the DLLs beside it first, so the copy runs on the libraries of that folder (made by DEPENDS). With
 # ENVIRONMENT the program runs with those variables set. With FILTER only the tests that GoogleTest's
-# filter lets through.
+# filter lets through; PROPERTIES name value... are further test properties of them.
 function(add_wine_test_variant name)
-  cmake_parse_arguments(ARG "" "PREFIX;FOLDER;FILTER" "DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX;FOLDER;FILTER" "DEPENDS;ENVIRONMENT;PROPERTIES" ${ARGN})
   get_target_property(timeout ${name} WINE_TEST_TIMEOUT)
   set(program ${name})
   set(folder "${CMAKE_BINARY_DIR}/bin")
@@ -104,6 +104,7 @@ function(add_wine_test_variant name)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
+  list(APPEND properties ${ARG_PROPERTIES})
   math(EXPR deadline "${timeout} - 30")
   gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        TEST_PREFIX "${ARG_PREFIX}" WORKING_DIRECTORY "${folder}"

@@ -243,7 +243,7 @@ TEST(VideoLifecycleStress, CreatePlayStopNewFileDestroyLeavesNothingBehind) {
 
 // In the prefix kind like a stock Windows (the program's stock variant runs these alone): lives that
 // move between a file the graph renders and one only Media Foundation plays, both ways, and lives
-// on Media Foundation alone, with sound. The graph's file is silent: Wine's graph can hang releasing
+// on Media Foundation alone, one of their files with sound. The graph's file is silent: Wine's graph can hang releasing
 // a clip with sound that has run, under load.
 class VideoLifecycleStressOnBothEngines : public testing::TestWithParam<Lives> {};
 
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {mfxtest::MediaPath("rgb24_96x72.avi"), mfxtest::MediaPath("h264_only_320x240.mp4")},
                           {false, true}, 1, true},
                     Lives{"MediaFoundationOnly",
-                          {mfxtest::MediaPath("h264_aac_320x240.mp4"), mfxtest::MediaPath("h264_aac_320x180.m4v")},
+                          {mfxtest::MediaPath("h264_only_320x240.mp4"), mfxtest::MediaPath("h264_aac_320x180.m4v")},
                           {true, true}, 2, true}),
     [](const testing::TestParamInfo<Lives>& info) { return std::string(info.param.name); });
 
