@@ -23,9 +23,10 @@ endfunction()
 # waits. With FOLDER the program is built there instead of beside every other (so that it loads the
 # DLLs of that folder) and its tests are named after PREFIX. With ENVIRONMENT its tests run with those
 # variables set (the listing of its tests does not). With RESOURCE_LOCK name no two tests that name
-# the same lock run at once.
+# the same lock run at once. With FILTER pattern only the tests that GoogleTest's filter lets through
+# are registered.
 function(add_wine_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;FOLDER;PREFIX;RESOURCE_LOCK" "SOURCES;LIBRARIES;DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;FOLDER;PREFIX;RESOURCE_LOCK;FILTER" "SOURCES;LIBRARIES;DEPENDS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -52,6 +53,7 @@ function(add_wine_test name)
   # ctest names a case as the program does (its name generator), not by a dump of its parameter.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        TEST_PREFIX "${ARG_PREFIX}" WORKING_DIRECTORY "${folder}"
+                       TEST_FILTER "${ARG_FILTER}"
                        EXTRA_ARGS --mfx_test_deadline_seconds=${deadline}
                        PROPERTIES ${properties})
   set_target_properties(${name} PROPERTIES WINE_TEST_TIMEOUT ${ARG_TIMEOUT})
@@ -66,19 +68,20 @@ function(add_stock_wine_test name)
   add_wine_test(${name} ${ARGN} ENVIRONMENT ${MFX_STOCK_PREFIX_ENVIRONMENT})
 endfunction()
 
-# add_stock_wine_test_variant(NAME): the tests of the program NAME (made by add_wine_test) once more in
-# the stock prefix kind, their names after "stock.".
+# add_stock_wine_test_variant(NAME [FILTER pattern] [PROPERTIES ...]): the tests of the program NAME (made by
+# add_wine_test) once more in the stock prefix kind, their names after "stock.".
 function(add_stock_wine_test_variant name)
-  add_wine_test_variant(${name} PREFIX "stock." ENVIRONMENT ${MFX_STOCK_PREFIX_ENVIRONMENT})
+  add_wine_test_variant(${name} PREFIX "stock." ENVIRONMENT ${MFX_STOCK_PREFIX_ENVIRONMENT} ${ARGN})
 endfunction()
 
 # add_wine_test_variant(NAME PREFIX prefix [FOLDER dir DEPENDS targets...] [ENVIRONMENT VAR=value...]):
 # the tests of the program NAME (made by add_wine_test) registered once more, their names after PREFIX.
 # With FOLDER the program is copied there after each build and the copy runs: a Windows program loads
 # the DLLs beside it first, so the copy runs on the libraries of that folder (made by DEPENDS). With
-# ENVIRONMENT the program runs with those variables set.
+# ENVIRONMENT the program runs with those variables set. With FILTER only the tests that GoogleTest's
+# filter lets through; PROPERTIES name value... are further test properties of them.
 function(add_wine_test_variant name)
-  cmake_parse_arguments(ARG "" "PREFIX;FOLDER" "DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX;FOLDER;FILTER" "DEPENDS;ENVIRONMENT;PROPERTIES" ${ARGN})
   get_target_property(timeout ${name} WINE_TEST_TIMEOUT)
   set(program ${name})
   set(folder "${CMAKE_BINARY_DIR}/bin")
@@ -101,9 +104,11 @@ function(add_wine_test_variant name)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
+  list(APPEND properties ${ARG_PROPERTIES})
   math(EXPR deadline "${timeout} - 30")
   gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        TEST_PREFIX "${ARG_PREFIX}" WORKING_DIRECTORY "${folder}"
+                       TEST_FILTER "${ARG_FILTER}"
                        EXTRA_ARGS --mfx_test_deadline_seconds=${deadline}
                        PROPERTIES ${properties})
 endfunction()

@@ -72,6 +72,9 @@ $ff -f lavfi -i "$(iso_picture 320 180)" $iso_sound $iso_video $iso_aac h264_aac
 # 24-bit RGB, small and at 5 fps, with 8 kHz PCM.
 $ff -f lavfi -i "$(iso_picture 96 72 5)" -f lavfi -i "sine=frequency=440:sample_rate=8000:duration=2" \
     -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le -ac 1 rgb24_pcm_96x72.avi
+# The same picture without a sound track: the stock kind's graph file for lives that switch engines,
+# since Wine's graph can hang releasing a clip with sound that has run, under load.
+$ff -f lavfi -i "$(iso_picture 96 72 5)" -c:v rawvideo -pix_fmt bgr24 -an rgb24_96x72.avi
 
 # One small file of every kind the "Media" file selector offers, for the table test that plays each
 # through the object (tests/video/SelectorKindsTest.cpp): 64 x 48 pictures, 25 frames a second (a

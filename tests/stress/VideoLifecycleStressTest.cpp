@@ -1,18 +1,25 @@
 // Many video objects, one after another, in one running host: created with a real clip, played,
-// stopped, given new files, destroyed. Afterwards nothing of them is left: no window, no window-
-// system object, no graph in the Running Object Table, no reference on a scripted graph, and the
+// stopped, given new files, destroyed, on the media graph and, in the prefix kind like a stock
+// Windows, on Media Foundation and moving between the two. Afterwards nothing of them is left: no
+// window, no window-system object, no graph in the Running Object Table, no reference on a scripted
+// graph, handles and heap blocks no more than the platform's own share, and, without media, the
 // process's private memory where it was after the warm-up.
 #include <gtest/gtest.h>
 
 #include <dshow.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "CaseWatchdog.h"
 #include "ResourceFigures.h"
 #include "ScriptedGraph.h"
 #include "VideoHost.h"
 #include "catalog/VideoRoutines.h"
+#include "mediafoundation/MfPlayer.h"
 
 namespace {
 
@@ -33,45 +40,85 @@ std::string SecondClip() {
     return path;
 }
 
-// Returns the number of graphs the life built.
-int OneLife(VideoHost& video, const std::string& second, int cycle) {
+// Each step that lets media go (a new file, a destruction) or opens it may take seconds under load;
+// one that never answers ends the program with every thread's stack, naming the life and the step.
+constexpr DWORD STEP_DEADLINE_MS = 20000;
+
+// A kind of life: created on files[0] (on files[1] every other life when bothWays), played, stopped,
+// and every newFileEvery-th life given the other file and played again, then destroyed. byPlayer
+// says which files Media Foundation plays; the others are a graph's.
+struct Lives {
+    const char* name;
+    std::string files[2];
+    bool byPlayer[2];
+    int newFileEvery;
+    bool bothWays;
+};
+
+// How many times a life opened each of its files.
+struct Openings {
+    int of[2] = {0, 0};
+    int Total() const { return of[0] + of[1]; }
+};
+
+void ExpectEngine(const VideoRunData& r, bool byPlayer, const std::string& file, int cycle) {
+    EXPECT_EQ(r.pMF != nullptr, byPlayer) << file << " in cycle " << cycle;
+    EXPECT_EQ(r.pGB != nullptr, !byPlayer) << file << " in cycle " << cycle;
+}
+
+void OneLife(VideoHost& video, mfxtest::CaseWatchdog& watchdog, const Lives& lives, int cycle, Openings& opened) {
+    const int first = lives.bothWays ? cycle % 2 : 0;
+    const int second = lives.bothWays ? 1 - first : 1;
+    const std::string life = std::string(lives.name) + " cycle " + std::to_string(cycle);
     const uint16_t options = (cycle % 2) ? VOPT_PLAY_AT_START : 0;
     LRESULT answer = 1;
-    mfx::Instance* object = video.Create(MakeEditData(160, 120, options, CLIP), cycle % 40, 10, &answer);
-    EXPECT_EQ(answer, 0) << "cycle " << cycle;
+    watchdog.Start(life + ": creation on " + lives.files[first], STEP_DEADLINE_MS);
+    mfx::Instance* object = video.Create(MakeEditData(160, 120, options, lives.files[first]), cycle % 40, 10, &answer);
+    watchdog.Done();
+    EXPECT_EQ(answer, 0) << life;
     VideoRunData& r = RecordOf(object);
-    EXPECT_NE(r.pGB, nullptr) << "cycle " << cycle;
+    ExpectEngine(r, lives.byPlayer[first], lives.files[first], cycle);
+    ++opened.of[first];
     // The count sees the object's windows while it lives, so a zero after it is worth something.
     EXPECT_GT(videohost::CountChildWindows(video.host.frameWindow()), 0);
-    int graphs = 1;
     video.host.CallAction(*object, ACT_PLAY);
-    EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING) << "cycle " << cycle;
+    EXPECT_EQ(r.rvidPlayState, PLAY_STATE_PLAYING) << life;
     video.host.Turn();
     video.host.CallAction(*object, ACT_STOP);
-    if (cycle % 3 == 0) {
-        video.host.CallAction(*object, ACT_NEW_FILE, reinterpret_cast<LPARAM>(second.c_str()));
-        EXPECT_EQ(r.rvidLastError, 0) << "cycle " << cycle;
-        ++graphs;
+    if (cycle % lives.newFileEvery == 0) {
+        watchdog.Start(life + ": new file " + lives.files[second], STEP_DEADLINE_MS);
+        video.host.CallAction(*object, ACT_NEW_FILE, reinterpret_cast<LPARAM>(lives.files[second].c_str()));
+        watchdog.Done();
+        EXPECT_EQ(r.rvidLastError, 0) << life;
+        ExpectEngine(r, lives.byPlayer[second], lives.files[second], cycle);
+        ++opened.of[second];
         video.host.CallAction(*object, ACT_PLAY);
         video.host.Turn();
     }
+    watchdog.Start(life + ": destruction", STEP_DEADLINE_MS);
     video.host.DestroyObject(object);
+    watchdog.Done();
     video.host.calls.clear();  // the test host's own log, not the library's memory
-    return graphs;
 }
 
-// What the platform's media services keep of a graph of their own, built on the clip, played, stopped
-// and released with no object around it: Wine keeps some 350 KB of heap blocks of each.
-std::size_t PlatformHeapBytesPerGraph(mfx::HostRuntime& host, int graphs) {
+// What the platform's media services keep of a graph of their own, built on a file, played, stopped
+// and released with no object around it: Wine keeps some 350 KB of heap blocks of each clip, and
+// some seventy handles of each build, also of one that renders nothing.
+struct PlatformShare {
+    double heapBytes = 0;
+    double handles = 0;
+};
+
+PlatformShare PlatformShareOfAGraph(mfx::HostRuntime& host, const std::string& clip, int graphs) {
     WCHAR file[MAX_PATH] = {};
-    MultiByteToWideChar(CP_ACP, 0, CLIP.c_str(), -1, file, MAX_PATH);
+    MultiByteToWideChar(CP_ACP, 0, clip.c_str(), -1, file, MAX_PATH);
     stress::Drain(host);
-    const std::size_t before = mfx::HeapBusyBytes();
+    const stress::ResourceFigures before = stress::ResourceFigures::Take(nullptr);
     for (int i = 0; i < graphs; ++i) {
         IGraphBuilder* graph = nullptr;
         if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                     reinterpret_cast<void**>(&graph))))
-            return 0;
+            return {};
         // Played and stopped before it goes, as the object's lives do: a graph released while its
         // parser still probes the file can leave Wine's media threads waiting on each other.
         if (SUCCEEDED(graph->RenderFile(file, nullptr))) {
@@ -88,47 +135,129 @@ std::size_t PlatformHeapBytesPerGraph(mfx::HostRuntime& host, int graphs) {
         graph->Release();
     }
     stress::Drain(host);
-    const std::size_t after = mfx::HeapBusyBytes();
-    return after > before ? (after - before) / graphs : 0;
+    const stress::ResourceFigures after = stress::ResourceFigures::Take(nullptr);
+    PlatformShare share;
+    if (after.heapBytes > before.heapBytes) share.heapBytes = double(after.heapBytes - before.heapBytes) / graphs;
+    if (after.handles > before.handles) share.handles = double(after.handles - before.handles) / graphs;
+    return share;
 }
 
+// What the Media Foundation player keeps of a session with no object around it: opened, played for
+// a turn, cued back and destroyed. Under Wine 8 the sample grabber and the audio renderer of a session
+// that ran stay referenced after their shutdown (heap blocks, and with sound the renderer's buffers
+// and some handles); the player's own test bounds what it keeps a round. A life of the object may keep
+// no more than its player and its failed graph build.
+PlatformShare PlayerShareOfASession(mfx::HostRuntime& host, const std::string& clip, int sessions) {
+    const std::wstring path(clip.begin(), clip.end());
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    auto session = [&] {
+        std::unique_ptr<MfPlayer> player;
+        if (FAILED(MfPlayer::Open(path.c_str(), window, WM_APP, &player))) return false;
+        player->Play();
+        host.Turn();
+        player->Cue(0);
+        player.reset();
+        stress::Drain(host);
+        return true;
+    };
+    session();  // the first loads what every later one shares
+    const stress::ResourceFigures before = stress::ResourceFigures::Take(nullptr);
+    int opened = 0;
+    for (int i = 0; i < sessions; ++i) opened += session();
+    const stress::ResourceFigures after = stress::ResourceFigures::Take(nullptr);
+    DestroyWindow(window);
+    EXPECT_EQ(opened, sessions) << clip;
+    PlatformShare share;
+    if (opened == 0) return share;
+    if (after.heapBytes > before.heapBytes) share.heapBytes = double(after.heapBytes - before.heapBytes) / opened;
+    if (after.handles > before.handles) share.handles = double(after.handles - before.handles) / opened;
+    return share;
+}
 
-TEST(VideoLifecycleStress, CreatePlayStopNewFileDestroyLeavesNothingBehind) {
-    const std::string second = SecondClip();
+void LivesLeaveNothingBehind(const Lives& lives) {
     VideoHost video;
     ASSERT_NE(video.library, nullptr);
-    // The first graphs load the media services' plug-ins and fill their caches.
-    for (int cycle = 0; cycle < 20; ++cycle) OneLife(video, second, cycle);
+    mfxtest::CaseWatchdog watchdog;
+    Openings warmUp;
+    // The first openings load the media services' plug-ins and fill their caches.
+    for (int cycle = 0; cycle < 20; ++cycle) OneLife(video, watchdog, lives, cycle, warmUp);
     stress::Drain(video.host);
     const stress::ResourceFigures before = stress::ResourceFigures::Take(video.host.frameWindow());
 
-    // A real graph costs about half a second under Wine: the run is bounded by time, and says how far it got.
+    // A real opening costs about half a second under Wine: the run is bounded by time, and says how far it got.
     stress::CycleBudget budget{300, 25000, 15};
-    int cycles = 0, graphs = 0;
-    for (; budget.More(cycles) && !testing::Test::HasFatalFailure(); ++cycles) graphs += OneLife(video, second, cycles);
+    int cycles = 0;
+    Openings opened;
+    for (; budget.More(cycles) && !testing::Test::HasFatalFailure(); ++cycles)
+        OneLife(video, watchdog, lives, cycles, opened);
     stress::Drain(video.host);
     const stress::ResourceFigures after = stress::ResourceFigures::Take(video.host.frameWindow());
-    std::printf("[ figures ] video objects created, played, stopped and destroyed: %d in %lu ms, %d graphs "
-                "built (a third of them given a new file)\n",
-                cycles, static_cast<unsigned long>(GetTickCount() - budget.start), graphs);
-    // Handles and committed memory are only printed: Wine's graph building leaves registry keys open,
-    // some seventy a graph, and its native media threads keep allocator arenas that come and go by the
-    // megabyte (the run through mfxrun bounds both against the platform's own figures). The heap
-    // blocks in use are exact: the object may keep no more of a life than the platform keeps of the
-    // graphs it built.
+    std::printf("[ figures ] %s: video objects created, played, stopped and destroyed: %d in %lu ms, files "
+                "opened: %s %d, %s %d\n",
+                lives.name, cycles, static_cast<unsigned long>(GetTickCount() - budget.start),
+                lives.files[0].c_str(), opened.of[0], lives.files[1].c_str(), opened.of[1]);
     stress::ExpectSameCounts(before, after, cycles);
-    const std::size_t platform = PlatformHeapBytesPerGraph(video.host, 8);
-    const long long kept = static_cast<long long>(after.heapBytes) - static_cast<long long>(before.heapBytes);
-    const long long beyondPlatform = kept - static_cast<long long>(platform) * graphs;
-    std::printf("[ figures ] heap bytes kept: %lld over %d graphs; the platform's own graphs keep %zu each; "
-                "beyond them: %lld\n", kept, graphs, platform, beyondPlatform);
-    // A kilobyte a graph: the platform's share is measured on eight graphs, and its few hundred
-    // bytes of error a graph count once for every graph built here (150 on a quiet machine).
-    if (!stress::HeapChecking()) {
-        EXPECT_LE(beyondPlatform, 64 * 1024 + 1024LL * graphs);
+
+    // Every opening builds a graph first (one that renders nothing before the player opens a file);
+    // the player's openings add Wine's share of a session.
+    double wineHeap = 0, graphHandles = 0, sessionHandles = 0;
+    int sessions = 0;
+    for (int f = 0; f < 2; ++f) {
+        if (opened.of[f] == 0) continue;
+        const PlatformShare share = PlatformShareOfAGraph(video.host, lives.files[f], 8);
+        std::printf("[ figures ] the platform's own graphs on %s keep %.0f heap bytes and %.1f handles each\n",
+                    lives.files[f].c_str(), share.heapBytes, share.handles);
+        wineHeap += share.heapBytes * opened.of[f];
+        graphHandles = std::max(graphHandles, std::ceil(share.handles));
+        if (!lives.byPlayer[f]) continue;
+        const PlatformShare player = PlayerShareOfASession(video.host, lives.files[f], 8);
+        std::printf("[ figures ] the player alone on %s keeps %.0f heap bytes and %.1f handles a session\n",
+                    lives.files[f].c_str(), player.heapBytes, player.handles);
+        wineHeap += player.heapBytes * opened.of[f];
+        sessionHandles += player.handles * opened.of[f];
+        sessions += opened.of[f];
     }
+    const double wineHandles = graphHandles * opened.Total() + std::ceil(sessionHandles);
+    const long long kept = static_cast<long long>(after.heapBytes) - static_cast<long long>(before.heapBytes);
+    const long long handles = static_cast<long long>(after.handles) - static_cast<long long>(before.handles);
+    std::printf("[ figures ] heap bytes kept: %lld over %d openings (%d sessions); the platform's and the player's share %.0f; beyond it: "
+                "%.0f; handles kept %lld (their share %.0f)\n",
+                kept, opened.Total(), sessions, wineHeap, kept - wineHeap, handles, wineHandles);
+    // Committed memory is only printed: Wine's native media threads keep allocator arenas that come
+    // and go by the megabyte. The heap blocks in use are exact: the object may keep no more of a life
+    // than the platform's graphs and the player alone keep of what it opened, within a kilobyte an
+    // opening (each share is measured on eight openings, and its few hundred bytes of error count
+    // once for every opening here, 150 on a quiet machine). Handles: Wine's registry keys of every
+    // graph build, the player's of every session, and 16 (one handle left by each life would be dozens).
+    if (!stress::HeapChecking()) {
+        EXPECT_LE(kept - wineHeap, 64 * 1024 + 1024.0 * opened.Total());
+    }
+    EXPECT_LE(handles, wineHandles + 16);
+}
+
+TEST(VideoLifecycleStress, CreatePlayStopNewFileDestroyLeavesNothingBehind) {
+    const std::string second = SecondClip();
+    LivesLeaveNothingBehind({"the silent clip", {CLIP, second}, {false, false}, 3, false});
     DeleteFileA(second.c_str());
 }
+
+// In the prefix kind like a stock Windows (the program's stock variant runs these alone): lives that
+// move between a file the graph renders and one only Media Foundation plays, both ways, and lives
+// on Media Foundation alone, one of their files with sound. The graph's file is silent: Wine's graph can hang releasing
+// a clip with sound that has run, under load.
+class VideoLifecycleStressOnBothEngines : public testing::TestWithParam<Lives> {};
+
+TEST_P(VideoLifecycleStressOnBothEngines, LivesLeaveNothingBehind) { LivesLeaveNothingBehind(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lives, VideoLifecycleStressOnBothEngines,
+    testing::Values(Lives{"GraphAndMediaFoundation",
+                          {mfxtest::MediaPath("rgb24_96x72.avi"), mfxtest::MediaPath("h264_only_320x240.mp4")},
+                          {false, true}, 1, true},
+                    Lives{"MediaFoundationOnly",
+                          {mfxtest::MediaPath("h264_only_320x240.mp4"), mfxtest::MediaPath("h264_aac_320x180.m4v")},
+                          {true, true}, 2, true}),
+    [](const testing::TestParamInfo<Lives>& info) { return std::string(info.param.name); });
 
 // Lives without media are cheap: the full count of them, window and all.
 TEST(VideoLifecycleStress, ThreeHundredLivesWithoutMediaLeaveNothingBehind) {
