@@ -112,4 +112,3 @@ void RunBlurPasses(Surface& result, Surface& copy, int width, int height, int bl
     Passes(result, copy, earlier, width, height, blurX, false);
     earlier->Release();
 }
-

@@ -149,8 +149,12 @@ int CloseMedia(VideoRunData& record) {
     record.rvidPlayState = PLAY_STATE_STOPPED;
     record.rvidAudioOnly = 1;
     ReleaseGraph(record);
+    MarkNoMedia(record);
+    return 0;
+}
+
+void MarkNoMedia(VideoRunData& record) {
     record.rvidPlayState = PLAY_STATE_CUED;
     record.rvidPosMark = POS_MARK_NO_MEDIA;
     InitPlayerWindow(record.rvidHWnd);
-    return 0;
 }

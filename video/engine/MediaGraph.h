@@ -32,3 +32,6 @@ void ReleaseGraph(VideoRunData& record);
 // Hides the player window, stops and releases the graph, marks "no media" and shrinks the window.
 // Always 0; rvidFileName keeps its text.
 int CloseMedia(VideoRunData& record);
+
+// The last step of closing, whichever engine played: "no media" marked and the window shrunk.
+void MarkNoMedia(VideoRunData& record);

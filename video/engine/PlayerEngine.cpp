@@ -198,9 +198,7 @@ public:
         r.rvidPlayState = PLAY_STATE_STOPPED;
         r.rvidAudioOnly = 1;
         Release(r);
-        r.rvidPlayState = PLAY_STATE_CUED;
-        r.rvidPosMark = POS_MARK_NO_MEDIA;
-        InitPlayerWindow(r.rvidHWnd);
+        MarkNoMedia(r);
         return 0;
     }
 
