@@ -104,6 +104,8 @@ void OneLife(VideoHost& video, mfxtest::CaseWatchdog& watchdog, const Lives& liv
 // What the platform's media services keep of a graph of their own, built on a file, played, stopped
 // and released with no object around it: Wine keeps some 350 KB of heap blocks of each clip, and
 // some seventy handles of each build, also of one that renders nothing.
+constexpr int SHARE_WARM_UP_GRAPHS = 4;
+
 struct PlatformShare {
     double heapBytes = 0;
     double handles = 0;
@@ -112,13 +114,11 @@ struct PlatformShare {
 PlatformShare PlatformShareOfAGraph(mfx::HostRuntime& host, const std::string& clip, int graphs) {
     WCHAR file[MAX_PATH] = {};
     MultiByteToWideChar(CP_ACP, 0, clip.c_str(), -1, file, MAX_PATH);
-    stress::Drain(host);
-    const stress::ResourceFigures before = stress::ResourceFigures::Take(nullptr);
-    for (int i = 0; i < graphs; ++i) {
+    auto graphLife = [&] {
         IGraphBuilder* graph = nullptr;
         if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                     reinterpret_cast<void**>(&graph))))
-            return {};
+            return false;
         // Played and stopped before it goes, as the object's lives do: a graph released while its
         // parser still probes the file can leave Wine's media threads waiting on each other.
         if (SUCCEEDED(graph->RenderFile(file, nullptr))) {
@@ -133,7 +133,17 @@ PlatformShare PlatformShareOfAGraph(mfx::HostRuntime& host, const std::string& c
             }
         }
         graph->Release();
-    }
+        return true;
+    };
+    // Wine's media services keep small blocks from the lives before (blocks of 128 and 40 bytes, a
+    // few hundred after a run of lives) and let them go during the next graphs: counted, that would
+    // make a graph's share look some kilobytes smaller than the lives' own.
+    for (int i = 0; i < SHARE_WARM_UP_GRAPHS; ++i)
+        if (!graphLife()) return {};
+    stress::Drain(host);
+    const stress::ResourceFigures before = stress::ResourceFigures::Take(nullptr);
+    for (int i = 0; i < graphs; ++i)
+        if (!graphLife()) return {};
     stress::Drain(host);
     const stress::ResourceFigures after = stress::ResourceFigures::Take(nullptr);
     PlatformShare share;
