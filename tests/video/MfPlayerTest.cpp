@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -289,13 +290,17 @@ TEST_F(MfPlayerTest, CueFromPlayingStopsAtThePositionAndPlayStartsThere) {
     EXPECT_GT(GetTickCount() - start, 600u);
 }
 
+// A cue at the end holds the last frame and Play from there ends without playing the clip again.
+// The time a cue takes is no measure of speed here: each wait on its way that runs out gives up
+// silently after 1 s or more (the close of the session before it did so, 3 s, when that session's
+// source had ended while it was starting), against some 50 ms for the cue under load.
 TEST_F(MfPlayerTest, CueAtTheEndShowsTheLastFrameAndPlayEndsAtOnce) {
     ASSERT_EQ(Open(VIDEO_WITH_SOUND), S_OK);
     MemoryPicture picture(32, 24);
     for (LONGLONG position : {player->Duration(), player->Duration() + 5000 * MS}) {
         DWORD start = GetTickCount();
         ASSERT_EQ(player->Cue(position), S_OK);
-        EXPECT_LT(GetTickCount() - start, 1500u);
+        EXPECT_LT(GetTickCount() - start, 1000u) << "a wait of the cue ran out";
         EXPECT_EQ(player->GetState(), MfPlayer::State::Cued);
         EXPECT_EQ(Position(), player->Duration());
         EXPECT_TRUE(player->DrawFrame(picture.dc(), RECT{0, 0, 32, 24}));
@@ -303,7 +308,13 @@ TEST_F(MfPlayerTest, CueAtTheEndShowsTheLastFrameAndPlayEndsAtOnce) {
     PumpFor(200);
     EXPECT_FALSE(Took(MfPlayer::Event::Ended));
     ASSERT_EQ(player->Play(), S_OK);
-    EXPECT_TRUE(PumpUntilEnded(1000));
+    // Played again from the start, the clip would show positions before its last frame on the way.
+    LONGLONG earliest = Position();
+    ASSERT_TRUE(PumpUntil([&] {
+        if (player->GetState() == MfPlayer::State::Playing) earliest = std::min(earliest, Position());
+        return Took(MfPlayer::Event::Ended);
+    }, 6000));
+    EXPECT_GE(earliest, player->Duration() - player->FrameDuration());
     EXPECT_EQ(player->GetState(), MfPlayer::State::Ended);
 }
 
