@@ -362,11 +362,18 @@ TEST_F(MfPlayerTest, AudioOnlyPlaysCuesAndEnds) {
 }
 
 // Destroyed in every state, each destruction ends promptly, and over many rounds the process keeps
-// no handles and next to nothing of the players gone. Under Wine 8 the sample grabber and the
-// audio renderer of a session that ran stay referenced inside Media Foundation after their
-// shutdown: about 9 KB of heap a round, and with sound some 230 KB of the renderer's buffers
-// (a renderer made and shut down without a session keeps nothing). A session of ours kept
-// would hold its source, decoders and frame (300 KB of heap alone).
+// no handles and next to nothing of the players gone. Under Wine 8 the sample grabber sink, the
+// audio renderer and the presentation clock of every session, even one never started, stay
+// referenced inside Media Foundation after their shutdown. Counted at the session's destruction
+// (each object held once more and probed a second later), the media session, the source, the
+// topology and the grabber's activate had no holder left but that probe, nor did the session's
+// event callback live on; the grabber sink kept 2 or 3 references that were not ours, the renderer
+// 1 to 3, the clock 1 or 2, and the grabber never released its callback, so what the callback
+// holds after its shutdown is kept for good (tests/video/MfGrabberCallbackTest.cpp). What stays:
+// a handle and about 1.7 KB of heap for a session never started on a silent clip, some 8.5 KB once
+// it ran; three handles and 4 to 15 KB with sound, and some 230 KB of the renderer's buffers (a
+// renderer made and shut down without a session keeps nothing). A session of ours kept would
+// hold its source, decoders and frame (300 KB of heap alone).
 TEST_F(MfPlayerTest, DestructionInEveryStateIsPromptAndLeavesNothing) {
     using Step = std::function<void(MfPlayer&)>;
     const std::vector<Step> states = {
@@ -397,8 +404,9 @@ TEST_F(MfPlayerTest, DestructionInEveryStateIsPromptAndLeavesNothing) {
         const long handlesGrown = static_cast<long>(mfx::ProcessFigures::Take(nullptr).handles) - handlesBefore;
         long long heapGrown = static_cast<long long>(mfx::HeapBusyBytes()) - heapBefore;
         long long privateGrown = static_cast<long long>(mfx::CommittedPrivateBytes()) - privateBefore;
-        // Wine's sessions keep 2 handles each on a silent clip and about 5 with sound; a session's own
-        // events or threads left open would be several more a round.
+        // Wine's sessions keep 1 handle each on a silent clip and 3 with sound (the grabber's
+        // callback kept 2 more while it held its deliveries); a session's own events or threads left
+        // open would be several more a round.
         EXPECT_LT(handlesGrown, rounds * 8L) << handlesGrown / static_cast<double>(rounds) << " handles a round";
         std::printf("[ figures ] %s: %.1f handles, %lld heap bytes a round\n", clip,
                     handlesGrown / static_cast<double>(rounds), heapGrown / rounds);
