@@ -291,9 +291,10 @@ TEST_F(MfPlayerTest, CueFromPlayingStopsAtThePositionAndPlayStartsThere) {
 }
 
 // A cue at the end holds the last frame and Play from there ends without playing the clip again.
-// The time a cue takes is no measure of speed here: each wait on its way that runs out gives up
-// silently after 1 s or more (the close of the session before it did so, 3 s, when that session's
-// source had ended while it was starting), against some 50 ms for the cue under load.
+// The time a cue takes is no measure of speed here: every wait on its way that can run out
+// without failing the cue lasts 1 s or more before it does (the close of the session before it
+// did so, 3 s, when that session's source had ended while it was starting), but the 50 ms away
+// from the grabber's deliveries; the cue itself takes some 50 ms under load.
 TEST_F(MfPlayerTest, CueAtTheEndShowsTheLastFrameAndPlayEndsAtOnce) {
     ASSERT_EQ(Open(VIDEO_WITH_SOUND), S_OK);
     MemoryPicture picture(32, 24);
