@@ -40,24 +40,26 @@ public:
     HRESULT STDMETHODCALLTYPE OnClockRestart(MFTIME) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnClockSetRate(MFTIME, float) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnSetPresentationClock(IMFPresentationClock*) override { return S_OK; }
-    // The sink may outlive its shutdown (Wine's does, held by its clock): the frame and the queue
-    // go at once.
+    // The sink outlives its shutdown under Wine, which never lets go of it (nor of this callback):
+    // everything of the player's goes at once, the deliveries too (once waited on, their condition
+    // holds two semaphores).
     HRESULT STDMETHODCALLTYPE OnShutdown() override {
         EnterCriticalSection(&lock_);
         frames_.reset();
         events_.reset();
+        deliveries_.reset();
         LeaveCriticalSection(&lock_);
         return S_OK;
     }
 
     HRESULT STDMETHODCALLTYPE OnProcessSample(REFGUID, DWORD, LONGLONG time, LONGLONG duration,
                                               const BYTE* data, DWORD size) override {
-        deliveries_->Begin();
         EnterCriticalSection(&lock_);
+        if (deliveries_) deliveries_->Begin();
         if (data && frames_ && frames_->Write(data, size))
             events_->Push(MfEventKind::NewFrame, generation_);
+        if (deliveries_) deliveries_->End(time, duration);
         LeaveCriticalSection(&lock_);
-        deliveries_->End(time, duration);
         return S_OK;
     }
 
@@ -66,7 +68,7 @@ private:
     CRITICAL_SECTION lock_;
     std::shared_ptr<MfFrameStore> frames_;
     std::shared_ptr<MfEventQueue> events_;
-    const std::shared_ptr<MfSampleDeliveries> deliveries_;
+    std::shared_ptr<MfSampleDeliveries> deliveries_;
     unsigned generation_;
 };
 

@@ -17,20 +17,29 @@ class MfSampleDeliveries {
 public:
     using Clock = std::chrono::steady_clock;
 
+    explicit MfSampleDeliveries(std::chrono::milliseconds longestWait = std::chrono::milliseconds(50))
+        : longestWait_(longestWait) {}
+
     // Called by the grabber's callback as it takes a sample and once it is done with it.
     void Begin();
     void End(LONGLONG sampleTime, LONGLONG sampleDuration);
 
-    // Waits (at most 50 ms) until no delivery runs and clock is short of the next sample's due
-    // time by a margin. clock is the one the grabber's timers are set on.
+    // Waits (at most longestWait) until no delivery runs and the next sample is not due within a
+    // margin. clock is the one the grabber's timers are set on; where it gives no time, or a time
+    // before the sample it delivered last, the next one is reckoned from when that delivery began.
+    // frameDuration is the stream's (100 ns, 0 when unknown).
     void WaitUntilClear(IMFPresentationClock* clock, LONGLONG frameDuration);
 
 private:
+    bool NextSampleIsFar(const MFTIME* now, LONGLONG frameDuration) const;
+
+    const std::chrono::milliseconds longestWait_;
     std::mutex lock_;
     std::condition_variable ended_;
-    bool delivering_ = false;
+    unsigned delivering_ = 0;  // counted: nothing promises the grabber one call at a time
     bool delivered_ = false;
     unsigned count_ = 0;
+    Clock::time_point lastBegin_{};
     Clock::time_point lastEnd_{};
     LONGLONG lastTime_ = 0;  // presentation time, 100 ns
     LONGLONG lastDuration_ = 0;

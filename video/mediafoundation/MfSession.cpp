@@ -21,6 +21,8 @@ constexpr DWORD TOPOLOGY_WAIT_MS = 5000;
 constexpr DWORD START_WAIT_MS = 3000;
 constexpr DWORD PAUSE_WAIT_MS = 2000;
 constexpr DWORD CLOSE_WAIT_MS = 3000;
+// From the source's end to the session's: what the sinks still hold (about 0.15 s of a clip).
+constexpr DWORD END_AFTER_SOURCE_WAIT_MS = 1000;
 
 HRESULT Finish(HRESULT waited) {
     return waited == HRESULT_FROM_WIN32(ERROR_TIMEOUT) ? S_OK : waited;
@@ -199,6 +201,11 @@ void MfSession::TakeVolume() {
 
 MfSession::~MfSession() {
     if (session_) {
+        // When the source ended while the session was starting, a close asked before the session's
+        // own end is never answered (the close's bound ran out each time); once the source has
+        // ended the session's end is near, so the close waits for it.
+        if (started_ && events_ && events_->Signalled(MfSessionEvents::SourceEnded) && !Ended())
+            WaitForEnd(END_AFTER_SOURCE_WAIT_MS);
         KeepClearOfDeliveries();
         if (events_ && SUCCEEDED(session_->Close()))
             events_->Wait(MfSessionEvents::Closed, CLOSE_WAIT_MS, false);
@@ -241,6 +248,11 @@ HRESULT MfSession::Start(const LONGLONG* position) {
 }
 
 HRESULT MfSession::Pause() {
+    // Once its source has given everything, the session ends by itself, and Wine's refuses a pause
+    // from then on with this answer. When the source ended while the session was starting, though,
+    // the pause is taken, the end still comes, and a close asked before it is never answered. So
+    // such a pause is not asked.
+    if (events_->Signalled(MfSessionEvents::SourceEnded)) return MF_E_SESSION_PAUSEWHILESTOPPED;
     KeepClearOfDeliveries();
     events_->Reset(MfSessionEvents::Paused);
     HRESULT hr = session_->Pause();

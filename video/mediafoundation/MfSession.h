@@ -39,7 +39,8 @@ public:
     // for the session to answer.
     HRESULT Start(const LONGLONG* position);
     // Pausing and closing a running session with video first keep clear of the grabber's sample
-    // deliveries (a wait of at most 50 ms).
+    // deliveries (a wait of at most 50 ms). Once the source has ended, the pause is refused
+    // (MF_E_SESSION_PAUSEWHILESTOPPED) and the session's end is on its way.
     HRESULT Pause();
     bool Started() const { return started_; }
     bool Ended() const { return events_->HasEnded(); }

@@ -129,6 +129,9 @@ void MfSessionEvents::Handle(IMFMediaEvent* event) {
     case MESessionPaused:
         Answer(Paused, status);
         break;
+    case MEEndOfPresentation:
+        SetEvent(signals_[SourceEnded]);
+        break;
     case MESessionEnded:
         SetEvent(signals_[Ended]);
         events_->Push(MfEventKind::Ended, generation_);

@@ -1,6 +1,7 @@
 // The events of one media session, fetched on Media Foundation's threads. What the host thread
 // waits for (the topology ready, started, paused, closed) is signalled; the end and the failures
-// of a running session are queued for the player.
+// of a running session are queued for the player. The source's end of presentation, which Wine's
+// session passes on, is signalled too: the session's own end follows it.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +13,7 @@
 
 class MfSessionEvents final : public IMFAsyncCallback {
 public:
-    enum Signal { Ready, Started, Paused, Ended, Closed, Failed, SignalCount };
+    enum Signal { Ready, Started, Paused, SourceEnded, Ended, Closed, Failed, SignalCount };
 
     // With one reference, which the caller owns. Listen starts fetching the session's events.
     static MfSessionEvents* Create(std::shared_ptr<MfEventQueue> events, unsigned generation);
@@ -26,7 +27,10 @@ public:
     // Waits at most timeoutMs for other, the end or a failure; true when other was signalled.
     bool WaitBesideEnd(HANDLE other, DWORD timeoutMs);
     void Reset(Signal signal);
-    bool HasEnded() const { return WaitForSingleObject(signals_[Ended], 0) == WAIT_OBJECT_0; }
+    bool HasEnded() const { return Signalled(Ended); }
+    bool Signalled(Signal signal) const {
+        return WaitForSingleObject(signals_[signal], 0) == WAIT_OBJECT_0;
+    }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
