@@ -377,7 +377,11 @@ TEST_F(FullScreen, EveryWayTheMediaGoesTakesTheWindowWithIt) {
             if (RecordOf(object).pMF) video.host.CallAction(*object, ACT_NORMAL_SCREEN);
             video.host.DestroyObject(object);
         }
-        video.host.PumpMessages();
+        // A graph's close leaves its last release to a worker thread of Wine's, once the stop it
+        // asks for is ready, and that release destroys the renderer's window. The next row's file,
+        // rendered while it ran, deadlocked with it once under load (Wine's graph threads on both
+        // sides): the release is given time to end, with this thread's messages answered.
+        Wait(500);
         EXPECT_TRUE(FullScreenWindows().empty());
         EXPECT_EQ(CountChildWindows(video.host.frameWindow()), 0);
     }
