@@ -202,12 +202,15 @@ inline constexpr Routine kActions[] = {
      .does = "sets the object's height; a negative value is stored as it is (the two-value action keeps "
              "the old height instead)", .lastError = detail::kSetOrMinusOne},
     {CATALOG_CODE(ACT_FULL_SCREEN), .text = "Set %o Full Video ", .textId = 5017,
-     .does = "shows the video full screen; without the player window, or for a file with no picture "
-             "(sound only), a message box \"There is no window\" comes instead",
+     .does = "shows the video full screen (through a graph's own full-screen mode; on Media Foundation in "
+             "a window of the object's over the whole monitor, see \"Which engine plays a file\"); does "
+             "nothing for a file with sound only or while a video of the application is already full "
+             "screen; without the player window or without media, a message box \"There is no window\" "
+             "comes instead",
      .lastError = detail::kUnchanged},
     {CATALOG_CODE(ACT_NORMAL_SCREEN), .text = "Set %o Normal Video ", .textId = 5018,
-     .does = "brings the video back from full screen (the same message box without the player window or "
-             "a picture); asks for a redisplay in every case",
+     .does = "brings the video back from full screen into the player window, drawn there again (the same "
+             "message box without the player window or without media); asks for a redisplay in every case",
      .lastError = detail::kUnchanged},
     {CATALOG_CODE(ACT_CENTER), .text = "Center Video", .textId = 5019,
      .does = "centres the object in the frame window", .lastError = "0; unchanged without the player window"},

@@ -14,6 +14,10 @@ struct GraphEventRecord {
 };
 
 extern const char PLAYER_WINDOW_CLASS[];  // "VidPlayer"
+// The property of a full-screen window of the player class that names the player window its mouse
+// and keyboard messages go to, as a video window's message drain: the full-screen window has no
+// record of its own and reaches the object only through that player window.
+extern const char PLAYER_DRAIN_PROPERTY[];
 
 // Set by DllMain when the library is attached to the process.
 extern HINSTANCE ModuleInstance;

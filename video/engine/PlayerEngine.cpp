@@ -134,6 +134,9 @@ public:
 
     void SetVideoVisible(VideoRunData& r, bool visible) override {
         pictureShown_ = visible;
+        // Full screen shows the picture, so it is hidden and shown with it, as a graph's video
+        // window is in full screen.
+        if (fullScreen_ && IsShown(fullScreen_) != visible) ShowWindow(fullScreen_, visible ? SW_SHOW : SW_HIDE);
         if (visible) DrawPicture(r);
         else if (r.rvidHWnd) InvalidateRect(r.rvidHWnd, nullptr, TRUE);
     }
@@ -150,9 +153,7 @@ public:
     void DrawPicture(VideoRunData& r) override {
         HWND target = fullScreen_ ? fullScreen_ : r.rvidHWnd;
         // The window's own style: a host may draw its frame window only later, or never show it.
-        if (!target || !player_->HasVideo() || !pictureShown_ ||
-            !(GetWindowLongA(target, GWL_STYLE) & WS_VISIBLE))
-            return;
+        if (!target || !player_->HasVideo() || !pictureShown_ || !IsShown(target)) return;
         RECT client{};
         GetClientRect(target, &client);
         RECT picture = client;
@@ -229,11 +230,19 @@ private:
         DeleteObject(brush);
     }
 
+    static bool IsShown(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
     HRESULT EnterFullScreen(VideoRunData& r);
+    // Every way out of full screen comes here: "Normal video", and the media let go of by a new
+    // file, a close or the object's end. The mode is the module's: with the window gone no video
+    // is full screen any more, whatever file comes next.
     void LeaveFullScreen() {
-        if (!fullScreen_) return;
-        DestroyWindow(fullScreen_);
-        fullScreen_ = nullptr;
+        HWND window = fullScreen_;
+        if (!window) return;
+        fullScreen_ = nullptr;  // nothing draws into it while it goes
+        // Owned by the host's frame window, it has already gone if that window went first.
+        if (IsWindow(window)) DestroyWindow(window);
+        ResetScreenMode();
     }
 
     std::unique_ptr<MfPlayer> player_;
@@ -243,17 +252,38 @@ private:
     HWND fullScreen_ = nullptr;
 };
 
-// Full screen is a window of the player's own over the whole monitor of the player window, drawn
-// into as the player window is; the player window stays where the object is.
+// Full screen is a window of the player class over the whole monitor of the player window, drawn
+// into as the player window is (letterbox and border colour included); the player window stays where
+// the object is, undrawn until the video comes back to it. The window is owned by the host's frame
+// window: it stays above it, has no button of its own on the task bar and goes with the application.
+// It is not topmost, so that the file selector and the message boxes of the application, which the
+// user must answer, come over it. It has no record: its procedure reaches the object through the
+// player window named in its drain property. Unlike the graph's switch it takes no mouse capture,
+// which would send the clicks on the picture elsewhere.
 HRESULT PlayerMediaEngine::EnterFullScreen(VideoRunData& r) {
+    // Another object may have taken the module's mode back to the player window meanwhile.
+    if (fullScreen_) {
+        DrawPicture(r);
+        return S_OK;
+    }
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     if (!GetMonitorInfoA(MonitorFromWindow(r.rvidHWnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) return E_FAIL;
     const RECT& area = monitor.rcMonitor;
-    fullScreen_ = CreateWindowExA(WS_EX_TOPMOST, PLAYER_WINDOW_CLASS, nullptr, WS_POPUP | WS_VISIBLE, area.left,
-                                  area.top, area.right - area.left, area.bottom - area.top, nullptr, nullptr,
-                                  ModuleInstance, nullptr);
-    if (!fullScreen_) return HRESULT_FROM_WIN32(GetLastError());
+    // Made hidden: its procedure must find the player window before its first paint.
+    HWND window = CreateWindowExA(0, PLAYER_WINDOW_CLASS, nullptr, WS_POPUP, area.left, area.top,
+                                  area.right - area.left, area.bottom - area.top,
+                                  GetAncestor(r.rvidHWnd, GA_ROOT), nullptr, ModuleInstance, nullptr);
+    if (!window) {
+        const DWORD error = GetLastError();
+        return error ? HRESULT_FROM_WIN32(error) : E_FAIL;
+    }
+    if (!SetPropA(window, PLAYER_DRAIN_PROPERTY, r.rvidHWnd)) {
+        DestroyWindow(window);
+        return E_OUTOFMEMORY;
+    }
+    fullScreen_ = window;
+    if (pictureShown_) ShowWindow(window, SW_SHOW);
     DrawPicture(r);
     return S_OK;
 }
@@ -264,7 +294,7 @@ HRESULT PlayerMediaEngine::SetScreenMode(VideoRunData& r, int32_t mode) {
     if (mode == 0) {
         LeaveFullScreen();
         UpdateWindow(r.rvidHWnd);
-        DrawPicture(r);
+        DrawPicture(r);  // the player window was left undrawn meanwhile
     } else {
         const HRESULT hr = EnterFullScreen(r);
         if (FAILED(hr)) return hr;

@@ -28,7 +28,10 @@ public:
     const std::string& title() const { return seenTitle_; }
 
 private:
-    // Only this process's dialog: test programs running side by side share the desktop.
+    // Only this process's dialog: test programs running side by side share the desktop. The class
+    // comes first: asking a window of this process for its text sends it a message, which waits
+    // for ever on a host's window (a shown frame, a full-screen window) once the host's thread has
+    // come back from the dialog and waits for this driver.
     static BOOL CALLBACK MatchDialog(HWND window, LPARAM result) {
         char name[16] = {};
         char title[16] = {};
@@ -36,8 +39,9 @@ private:
         GetWindowThreadProcessId(window, &process);
         if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
         GetClassNameA(window, name, sizeof name);
+        if (lstrcmpA(name, "#32770") != 0) return TRUE;
         GetWindowTextA(window, title, sizeof title);
-        if (lstrcmpA(name, "#32770") != 0 || lstrcmpA(title, "Media") != 0) return TRUE;
+        if (lstrcmpA(title, "Media") != 0) return TRUE;
         *reinterpret_cast<HWND*>(result) = window;
         return FALSE;
     }
