@@ -11,10 +11,7 @@ public:
         : frames_(std::move(frames)),
           events_(std::move(events)),
           deliveries_(std::move(deliveries)),
-          generation_(generation) {
-        InitializeCriticalSection(&lock_);
-    }
-    ~GrabberCallback() { DeleteCriticalSection(&lock_); }
+          generation_(generation) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object) return E_POINTER;
@@ -40,33 +37,34 @@ public:
     HRESULT STDMETHODCALLTYPE OnClockRestart(MFTIME) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnClockSetRate(MFTIME, float) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnSetPresentationClock(IMFPresentationClock*) override { return S_OK; }
-    // The sink may outlive its shutdown (Wine's does, held by its clock): the frame and the queue
-    // go at once.
+    // The sink may outlive its shutdown (Wine 8's does, held by its clock, and this callback with it,
+    // a session after session): everything shared goes at once, and what stays owns no handle.
     HRESULT STDMETHODCALLTYPE OnShutdown() override {
-        EnterCriticalSection(&lock_);
+        AcquireSRWLockExclusive(&lock_);
         frames_.reset();
         events_.reset();
-        LeaveCriticalSection(&lock_);
+        deliveries_.reset();
+        ReleaseSRWLockExclusive(&lock_);
         return S_OK;
     }
 
     HRESULT STDMETHODCALLTYPE OnProcessSample(REFGUID, DWORD, LONGLONG time, LONGLONG duration,
                                               const BYTE* data, DWORD size) override {
-        deliveries_->Begin();
-        EnterCriticalSection(&lock_);
+        AcquireSRWLockExclusive(&lock_);
+        if (deliveries_) deliveries_->Begin();
         if (data && frames_ && frames_->Write(data, size))
             events_->Push(MfEventKind::NewFrame, generation_);
-        LeaveCriticalSection(&lock_);
-        deliveries_->End(time, duration);
+        if (deliveries_) deliveries_->End(time, duration);
+        ReleaseSRWLockExclusive(&lock_);
         return S_OK;
     }
 
 private:
     LONG references_ = 1;
-    CRITICAL_SECTION lock_;
+    SRWLOCK lock_ = SRWLOCK_INIT;
     std::shared_ptr<MfFrameStore> frames_;
     std::shared_ptr<MfEventQueue> events_;
-    const std::shared_ptr<MfSampleDeliveries> deliveries_;
+    std::shared_ptr<MfSampleDeliveries> deliveries_;
     unsigned generation_;
 };
 
