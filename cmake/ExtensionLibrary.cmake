@@ -17,6 +17,22 @@ function(add_extension_library name)
   set_property(SOURCE ${ARG_RC} APPEND PROPERTY OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/generated/PackageVersion.h")
 endfunction()
 
+# wine_test_environment(TEST_LIST VAR=value...): the environment of the tests that
+# gtest_discover_tests registers under TEST_LIST, set by a file that ctest includes after the
+# discovery's own, once the tests exist. Its PROPERTIES would not do: the list goes through
+# cmake_parse_arguments and is taken apart again on its way into set_tests_properties, so that every
+# entry after the first became a property of its own name and reached no test. A value can hold no
+# semicolon (WINEDLLOVERRIDES takes commas: "mscoree,mshtml,winealsa.drv=d").
+function(wine_test_environment test_list)
+  if(NOT ARGN)
+    return()
+  endif()
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${test_list}_environment.cmake")
+  file(WRITE "${script}"
+       "if(${test_list})\n  set_tests_properties(\${${test_list}} PROPERTIES ENVIRONMENT [==[${ARGN}]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
 # add_wine_test(NAME SOURCES ... LIBRARIES ... [TIMEOUT seconds] [FOLDER dir PREFIX prefix]
 #               [ENVIRONMENT VAR=value...] [RESOURCE_LOCK name]): a GoogleTest program run
 # under Wine by ctest, each of its tests ended after TIMEOUT (300 s unless given). The program's own watch ends a test 30 s sooner, after printing where every thread of it
@@ -47,15 +63,14 @@ function(add_wine_test name)
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
-  if(ARG_ENVIRONMENT)
-    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
-  endif()
   # ctest names a case as the program does (its name generator), not by a dump of its parameter.
+  set(test_list "${name}${ARG_PREFIX}_TESTS")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        TEST_PREFIX "${ARG_PREFIX}" WORKING_DIRECTORY "${folder}"
-                       TEST_FILTER "${ARG_FILTER}"
+                       TEST_FILTER "${ARG_FILTER}" TEST_LIST "${test_list}"
                        EXTRA_ARGS --mfx_test_deadline_seconds=${deadline}
                        PROPERTIES ${properties})
+  wine_test_environment("${test_list}" ${ARG_ENVIRONMENT})
   set_target_properties(${name} PROPERTIES WINE_TEST_TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
@@ -101,14 +116,13 @@ function(add_wine_test_variant name)
   endif()
   include(GoogleTest)
   set(properties TIMEOUT ${timeout})
-  if(ARG_ENVIRONMENT)
-    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
-  endif()
   list(APPEND properties ${ARG_PROPERTIES})
   math(EXPR deadline "${timeout} - 30")
+  set(test_list "${name}${ARG_PREFIX}_TESTS")
   gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        TEST_PREFIX "${ARG_PREFIX}" WORKING_DIRECTORY "${folder}"
-                       TEST_FILTER "${ARG_FILTER}"
+                       TEST_FILTER "${ARG_FILTER}" TEST_LIST "${test_list}"
                        EXTRA_ARGS --mfx_test_deadline_seconds=${deadline}
                        PROPERTIES ${properties})
+  wine_test_environment("${test_list}" ${ARG_ENVIRONMENT})
 endfunction()

@@ -75,6 +75,11 @@ $ff -f lavfi -i "$(iso_picture 96 72 5)" -f lavfi -i "sine=frequency=440:sample_
 # The same picture without a sound track: the stock kind's graph file for lives that switch engines,
 # since Wine's graph can hang releasing a clip with sound that has run, under load.
 $ff -f lavfi -i "$(iso_picture 96 72 5)" -c:v rawvideo -pix_fmt bgr24 -an rgb24_96x72.avi
+# The same picture again as a silent MP4 of that size, at 10 fps: what the many-objects run on both
+# engines (tests/stress/many-engines.json) plays through Media Foundation beside that AVI on the
+# graph. Four sessions at once hold a few decoded frames each; small frames keep the heap that this
+# costs, and how much of it a figure finds in flight, small.
+$ff -f lavfi -i "$(iso_picture 96 72 10)" $iso_video -an h264_only_96x72.mp4
 
 # One small file of every kind the "Media" file selector offers, for the table test that plays each
 # through the object (tests/video/SelectorKindsTest.cpp): 64 x 48 pictures, 25 frames a second (a

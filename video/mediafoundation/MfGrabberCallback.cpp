@@ -11,10 +11,7 @@ public:
         : frames_(std::move(frames)),
           events_(std::move(events)),
           deliveries_(std::move(deliveries)),
-          generation_(generation) {
-        InitializeCriticalSection(&lock_);
-    }
-    ~GrabberCallback() { DeleteCriticalSection(&lock_); }
+          generation_(generation) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object) return E_POINTER;
@@ -40,32 +37,31 @@ public:
     HRESULT STDMETHODCALLTYPE OnClockRestart(MFTIME) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnClockSetRate(MFTIME, float) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnSetPresentationClock(IMFPresentationClock*) override { return S_OK; }
-    // The sink outlives its shutdown under Wine, which never lets go of it (nor of this callback):
-    // everything of the player's goes at once, the deliveries too (once waited on, their condition
-    // holds two semaphores).
+    // The sink may outlive its shutdown (Wine 8's does, held by its clock, and this callback with it,
+    // a session after session): everything shared goes at once, and what stays owns no handle.
     HRESULT STDMETHODCALLTYPE OnShutdown() override {
-        EnterCriticalSection(&lock_);
+        AcquireSRWLockExclusive(&lock_);
         frames_.reset();
         events_.reset();
         deliveries_.reset();
-        LeaveCriticalSection(&lock_);
+        ReleaseSRWLockExclusive(&lock_);
         return S_OK;
     }
 
     HRESULT STDMETHODCALLTYPE OnProcessSample(REFGUID, DWORD, LONGLONG time, LONGLONG duration,
                                               const BYTE* data, DWORD size) override {
-        EnterCriticalSection(&lock_);
+        AcquireSRWLockExclusive(&lock_);
         if (deliveries_) deliveries_->Begin();
         if (data && frames_ && frames_->Write(data, size))
             events_->Push(MfEventKind::NewFrame, generation_);
         if (deliveries_) deliveries_->End(time, duration);
-        LeaveCriticalSection(&lock_);
+        ReleaseSRWLockExclusive(&lock_);
         return S_OK;
     }
 
 private:
     LONG references_ = 1;
-    CRITICAL_SECTION lock_;
+    SRWLOCK lock_ = SRWLOCK_INIT;
     std::shared_ptr<MfFrameStore> frames_;
     std::shared_ptr<MfEventQueue> events_;
     std::shared_ptr<MfSampleDeliveries> deliveries_;
