@@ -12,6 +12,7 @@
 #include "VideoHost.h"
 #include "catalog/VideoRoutines.h"
 #include "records/VideoOptions.h"
+#include "support/WindowPixels.h"
 
 using namespace videohost;
 using namespace catalog::video;
@@ -31,34 +32,9 @@ constexpr int PICTURE_HEIGHT = SIDE * 9 / 16;  // 90
 constexpr int BAR_HEIGHT = (SIDE - PICTURE_HEIGHT) / 2;
 constexpr COLORREF BORDER = RGB(0, 255, 0);
 
-struct Com {
-    Com() { EXPECT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
-    ~Com() { CoUninitialize(); }
-};
-
-bool Near(COLORREF seen, COLORREF wanted, int tolerance = 60) {
-    return std::abs(GetRValue(seen) - GetRValue(wanted)) <= tolerance &&
-           std::abs(GetGValue(seen) - GetGValue(wanted)) <= tolerance &&
-           std::abs(GetBValue(seen) - GetBValue(wanted)) <= tolerance;
-}
-
-std::string Hex(COLORREF c) {
-    char text[16];
-    wsprintfA(text, "%06x", static_cast<unsigned>(c));
-    return text;
-}
-
-// The player window's pixel at a client point, as the screen shows it.
-COLORREF PixelAt(HWND window, int x, int y) {
-    HDC dc = GetDC(window);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return c;
-}
-
 class PlayerEngine : public ::testing::Test {
 protected:
-    Com com;
+    ComApartment com;
     VideoHost video{[] {
         mfx::HostRuntimeOptions options;
         options.showFrame = true;  // the pixels are read back from the screen

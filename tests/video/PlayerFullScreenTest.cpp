@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -21,6 +20,8 @@
 #include "engine/MediaEngine.h"
 #include "records/VideoOptions.h"
 #include "support/MediaDialogDriver.h"
+#include "support/OwnDialogs.h"
+#include "support/WindowPixels.h"
 
 using namespace videohost;
 using namespace catalog::video;
@@ -41,30 +42,6 @@ constexpr int SIDE = 160;
 constexpr COLORREF BORDER = RGB(0, 255, 0);
 constexpr COLORREF RED = RGB(255, 0, 0), BLUE = RGB(0, 0, 255), BLACK = RGB(0, 0, 0), WHITE = RGB(255, 255, 255);
 constexpr COLORREF MAGENTA = RGB(255, 0, 255);
-
-struct Com {
-    Com() { EXPECT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
-    ~Com() { CoUninitialize(); }
-};
-
-bool Near(COLORREF seen, COLORREF wanted, int tolerance = 60) {
-    return std::abs(GetRValue(seen) - GetRValue(wanted)) <= tolerance &&
-           std::abs(GetGValue(seen) - GetGValue(wanted)) <= tolerance &&
-           std::abs(GetBValue(seen) - GetBValue(wanted)) <= tolerance;
-}
-
-std::string Hex(COLORREF c) {
-    char text[16];
-    wsprintfA(text, "%06x", static_cast<unsigned>(c));
-    return text;
-}
-
-COLORREF PixelAt(HWND window, int x, int y) {
-    HDC dc = GetDC(window);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return c;
-}
 
 void Paint(HWND window, COLORREF colour) {
     RECT all{};
@@ -108,7 +85,7 @@ RECT MonitorOf(HWND window) {
 
 class FullScreen : public ::testing::Test {
 protected:
-    Com com;
+    ComApartment com;
     VideoHost video{[] {
         mfx::HostRuntimeOptions options;
         options.showFrame = true;  // the pixels are read back from the screen
@@ -387,20 +364,6 @@ TEST_F(FullScreen, EveryWayTheMediaGoesTakesTheWindowWithIt) {
     }
 }
 
-BOOL CALLBACK FindErrorBox(HWND window, LPARAM found) {
-    char name[16] = {}, title[16] = {};
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
-    // The class first: only the box's own thread, waiting in it, answers the question of its text.
-    GetClassNameA(window, name, sizeof name);
-    if (lstrcmpA(name, "#32770") != 0) return TRUE;
-    GetWindowTextA(window, title, sizeof title);
-    if (lstrcmpA(title, "error") != 0) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
 // A message box that the user must answer while a video is full screen comes over the picture,
 // where it can be seen and answered.
 TEST_F(FullScreen, AMessageBoxOfTheApplicationComesOverIt) {
@@ -418,7 +381,7 @@ TEST_F(FullScreen, AMessageBoxOfTheApplicationComesOverIt) {
         const DWORD start = GetTickCount();
         HWND box = nullptr;
         while (!box && GetTickCount() - start < 10000) {
-            EnumWindows(&FindErrorBox, reinterpret_cast<LPARAM>(&box));
+            box = FindOwnDialog("error");
             if (!box) Sleep(20);
         }
         if (!box) return;

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "OwnDialogs.h"
+
 namespace videohost {
 
 class MediaDialogDriver {
@@ -28,29 +30,7 @@ public:
     const std::string& title() const { return seenTitle_; }
 
 private:
-    // Only this process's dialog: test programs running side by side share the desktop. The class
-    // comes first: asking a window of this process for its text sends it a message, which waits
-    // for ever on a host's window (a shown frame, a full-screen window) once the host's thread has
-    // come back from the dialog and waits for this driver.
-    static BOOL CALLBACK MatchDialog(HWND window, LPARAM result) {
-        char name[16] = {};
-        char title[16] = {};
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
-        GetClassNameA(window, name, sizeof name);
-        if (lstrcmpA(name, "#32770") != 0) return TRUE;
-        GetWindowTextA(window, title, sizeof title);
-        if (lstrcmpA(title, "Media") != 0) return TRUE;
-        *reinterpret_cast<HWND*>(result) = window;
-        return FALSE;
-    }
-
-    static HWND FindDialog() {
-        HWND dialog = nullptr;
-        EnumWindows(&MatchDialog, reinterpret_cast<LPARAM>(&dialog));
-        return dialog;
-    }
+    static HWND FindDialog() { return FindOwnDialog("Media"); }
 
     static BOOL CALLBACK FindEdit(HWND child, LPARAM result) {
         char name[32] = {};
