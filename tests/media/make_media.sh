@@ -80,6 +80,10 @@ $ff -f lavfi -i "$(iso_picture 96 72 5)" -c:v rawvideo -pix_fmt bgr24 -an rgb24_
 # graph. Four sessions at once hold a few decoded frames each; small frames keep the heap that this
 # costs, and how much of it a figure finds in flight, small.
 $ff -f lavfi -i "$(iso_picture 96 72 10)" $iso_video -an h264_only_96x72.mp4
+# The same moving picture as an MPEG-1 program stream with MPEG audio layer II sound, at 320 x 240:
+# a third kind of file with sound that the graph plays (seek and loop tests).
+$ff -f lavfi -i "$(iso_picture 320 240)" -f lavfi -i "sine=frequency=440:sample_rate=32000:duration=2" \
+    -c:v mpeg1video -q:v 8 -g 25 -c:a mp2 -b:a 64k -ac 1 -ar 32000 -f mpeg mpeg1_mp2_320x240.mpg
 
 # One small file of every kind the "Media" file selector offers, for the table test that plays each
 # through the object (tests/video/SelectorKindsTest.cpp): 64 x 48 pictures, 25 frames a second (a

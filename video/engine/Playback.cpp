@@ -68,6 +68,16 @@ int SeekMedia(VideoRunData& record, GUID format, double position) {
     if (!record.pMS || !record.pMP) return -1;
     if (record.pMS->SetTimeFormat(&format) != S_OK) return -1;
 
+    // Under Wine a seek on a graph that runs or is paused wedges its parser for good (nothing plays,
+    // no end comes, every later Stop or Release waits for ever); a stopped graph seeks soundly. So
+    // the graph is stopped for the seek and brought back to where it stood, which on Windows shows
+    // the same: the new position playing, or the new frame standing paused.
+    const OAFilterState before = record.pMC ? WaitForState(record.pMC) : State_Stopped;
+    if (before == State_Running || before == State_Paused) {
+        record.pMC->Stop();
+        WaitForState(record.pMC);
+    }
+
     HRESULT hr;
     if (IsFrameFormat(format)) {
         LONGLONG frame = TruncateToFrame(position);
@@ -76,6 +86,14 @@ int SeekMedia(VideoRunData& record, GUID format, double position) {
                                       AM_SEEKING_NoPositioning);
     } else {
         hr = record.pMP->put_CurrentPosition(position);
+    }
+
+    if (before == State_Running) {
+        record.pMC->Run();
+        WaitForState(record.pMC);
+    } else if (before == State_Paused) {
+        record.pMC->Pause();
+        WaitForState(record.pMC);
     }
 
     RearmNotification(record);
