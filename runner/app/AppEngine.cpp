@@ -40,20 +40,30 @@ AppEngine::AppEngine(Application app, EngineOptions options)
     snapshotEvery_ = options_.snapshotEvery >= 0 ? options_.snapshotEvery : app_.snapshotEvery;
 }
 
-AppEngine::~AppEngine() {
+AppEngine::~AppEngine() { TearDown(); }
+
+void AppEngine::TearDown(const HostRuntime::TeardownStep& step) {
     if (host_ && previousFrameProc_ && IsWindow(host_->frameWindow())) {
         SetWindowLongPtrA(host_->frameWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousFrameProc_));
         RemovePropA(host_->frameWindow(), ENGINE_PROPERTY);
     }
+    previousFrameProc_ = nullptr;
     if (host_) {
         host_->onEvent = nullptr;
         // Library objects first, while the surfaces they draw into still exist; overlays go with
         // the surfaces.
         for (std::size_t i = instances_.size(); i-- > 0;) {
-            if (instances_[i] && !overlays_[i]) host_->DestroyObject(instances_[i]);
+            if (!instances_[i] || overlays_[i]) continue;
+            if (step) {
+                step("DestroyRunObject of object \"" + app_.objects[i].name + "\" (" +
+                     ObjectTypeName(app_.objects[i].type) + ")");
+            }
+            host_->DestroyObject(instances_[i]);
+            instances_[i] = nullptr;
         }
     }
     surfaces_.reset();
+    if (host_) host_->TearDown(step);
     host_.reset();
 }
 

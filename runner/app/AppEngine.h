@@ -56,6 +56,9 @@ public:
     bool ended() const { return ended_; }
     // The last trace line and the last picture, written when a run ends.
     void Finish();
+    // Destroys the objects (each named to `step` before its DestroyRunObject), then the surfaces
+    // and the host with its libraries. Once; the destructor does it silently when it has not been.
+    void TearDown(const HostRuntime::TeardownStep& step = {});
 
     const Application& app() const { return app_; }
     int64_t turns() const { return turn_; }

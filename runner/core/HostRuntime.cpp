@@ -18,6 +18,11 @@ constexpr int OBJECT_LIST_CAPACITY = 0x10000;
 const char FRAME_CLASS[] = "MfxRunFrame";
 const char INSTANCE_PROPERTY[] = "MfxRunnerInstance";
 
+std::string FileNameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) {
         ShowWindow(window, SW_HIDE);
@@ -101,12 +106,30 @@ HostRuntime::HostRuntime(const HostRuntimeOptions& options)
 }
 
 HostRuntime::~HostRuntime() {
-    DestroyAll();
-    // Libraries are freed (Free, FreeLibrary) only after every instance has gone.
-    libraries_.clear();
-    if (frameWindow_) DestroyWindow(frameWindow_);
-    PumpMessages();
+    TearDown();
     std::free(block_);
+}
+
+void HostRuntime::TearDown(const TeardownStep& step) {
+    if (tornDown_) return;
+    tornDown_ = true;
+    auto say = [&](const std::string& what) {
+        if (step) step(what);
+    };
+    while (!objects_.empty()) {
+        Instance* last = objects_.back();
+        if (last->library) say("DestroyRunObject of an object of " + FileNameOf(last->library->path()));
+        DestroyObject(last);
+    }
+    // Libraries are freed (Free, FreeLibrary) only after every instance has gone.
+    while (!libraries_.empty()) {
+        say("Free and the unloading of " + FileNameOf(libraries_.back()->path()));
+        libraries_.pop_back();
+    }
+    say("the frame window's destruction");
+    if (frameWindow_) DestroyWindow(frameWindow_);
+    frameWindow_ = nullptr;
+    PumpMessages();
 }
 
 HostRuntime* HostRuntime::FromRunHeader(RunHeader* runHeader) {

@@ -87,6 +87,13 @@ public:
     void DestroyObject(Instance* instance);
     void DestroyAll();
 
+    // What a teardown is about to call, in words ("Free and the unloading of Flickbox.mfx"), before it calls it: a host
+    // that watches its own end can name what it waits for.
+    using TeardownStep = std::function<void(const std::string& what)>;
+    // The end of the run-time, as the destructor does it: every object destroyed, each library's
+    // Free and unload, the frame window destroyed. Once; the destructor then does nothing more.
+    void TearDown(const TeardownStep& step = {});
+
     const std::vector<Instance*>& objects() const { return objects_; }
 
     // One turn of the host's loop: counter, HandleRunObject of every object, DisplayRunObject of
@@ -138,6 +145,7 @@ private:
 
     HostRuntimeOptions options_;
     bool bareHost_ = false;
+    bool tornDown_ = false;
     RunHeaderBlock* block_ = nullptr;  // calloc'ed: a plain record, zero-filled as the host's
     HostEnvironment environment_{};
     HWND frameWindow_ = nullptr;

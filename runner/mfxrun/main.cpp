@@ -15,6 +15,7 @@
 #include "InfoReport.h"
 #include "ObjectCatalog.h"
 #include "RunLoop.h"
+#include "TeardownWatch.h"
 
 namespace {
 
@@ -24,7 +25,11 @@ enum ExitCode : int {
     EXIT_RUN_FAILED = 1,    // the run could not start, or objects or actions failed during it
     EXIT_USAGE = 2,         // the command line
     EXIT_BAD_APPLICATION = 3,  // the application file (or a reference given to --catalogue)
+    EXIT_TEARDOWN_STALLED = 4,  // the run went through, but a library's teardown did not return
 };
+
+// How long one step of the way out (an object's destruction, a library's Free) may take.
+constexpr DWORD TEARDOWN_BOUND_MS = 5000;
 
 std::string ProgramDir() {
     char buffer[MAX_PATH] = {};
@@ -160,6 +165,10 @@ int Run(const mfx::CommandLine& command) {
     PrintSummary(engine, result, command);
     if (command.figuresEvery > 0) figures.AtEnd();
     std::fflush(stdout);
+    {
+        mfx::TeardownWatch watch(TEARDOWN_BOUND_MS, EXIT_TEARDOWN_STALLED);
+        engine.TearDown([&watch](const std::string& step) { watch.Step(step); });
+    }
     return engine.errors().empty() ? EXIT_OK : EXIT_RUN_FAILED;
 }
 

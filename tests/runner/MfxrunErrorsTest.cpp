@@ -1,5 +1,7 @@
 // mfxrun.exe refuses what it cannot run with a message that names the file, the place and the
 // problem, and an exit code for each kind, and runs nothing of it: no window, no trace, no picture.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "CaseNames.h"
@@ -119,6 +121,23 @@ TEST(CheckMode, ASoundApplicationIsSoundAndRunsNothing) {
     ProcessResult r = RunMfxrun({"--check", SourcePath("examples/frame.json")});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("the application is sound"), std::string::npos) << r.out;
+}
+
+// A run that went through but whose way out stalls in a library (a release that waits for ever)
+// ends within the bound, after its summary, with its own exit code and the object it waited for.
+TEST(Teardown, ThatNeverReturnsEndsTheProcessNamingTheObject) {
+    std::string dir = FreshOutputDir("teardown-stall");
+    std::string app = dir + "\\stall.json";
+    WriteTextFile(app, Blur().insert(1, R"("libraries": {"blur": "Stalling.mfx"}, )"));
+    DWORD start = GetTickCount();
+    ProcessResult r = RunMfxrun({app, "--turns", "5"}, 60000);
+    DWORD took = GetTickCount() - start;
+    EXPECT_EQ(r.exitCode, 4) << r.err << r.out;
+    EXPECT_NE(r.out.find("5 turns in"), std::string::npos) << "the summary comes first: " << r.out;
+    EXPECT_NE(r.err.find("DestroyRunObject of object \"soft\" (blur) has not returned in 5 s"), std::string::npos)
+        << r.err;
+    EXPECT_LT(took, 15000u) << "the bound is 5 s";
+    RemoveOutputDirIfAllPassed(dir);
 }
 
 }  // namespace

@@ -1,6 +1,15 @@
 // The worked examples of the authors' references, run as shipped in examples/: each does what its
 // reference says it does.
+#include <windows.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "MfxrunProcess.h"
 #include "TestPaths.h"
@@ -36,15 +45,104 @@ bool Raised(const ExampleRun& run, int64_t turn, int code) {
     return false;
 }
 
+int64_t Ms(const ExampleRun& run, int64_t turn) { return run.trace.at(turn - 1)["ms"].get<int64_t>(); }
+
+// The seconds the loop took, from the summary's "N turns in S s".
+double LoopSeconds(const ProcessResult& result) {
+    std::size_t in = result.out.find(" turns in ");
+    return in == std::string::npos ? -1.0 : std::atof(result.out.c_str() + in + 10);
+}
+
+// After every end that the example answered, the clip plays again: within half a second of turns
+// "Video Time(" moves on from near the start, and rises with the clock from there.
+void ExpectPlaysAgainAfterEachEnd(const ExampleRun& run, const std::vector<int64_t>& ends) {
+    for (int64_t end : ends) {
+        const int64_t last = static_cast<int64_t>(run.trace.size());
+        if (end + 60 > last) continue;  // the run ended too soon after it to tell
+        int64_t moving = 0;
+        for (int64_t turn = end + 1; turn <= end + 25 && !moving; ++turn) {
+            if (Time(run, turn) > 0.01 && Time(run, turn) < 0.6) moving = turn;
+        }
+        ASSERT_NE(moving, 0) << "after the end in turn " << end << " the time reads " << Time(run, end + 25);
+        const int64_t later = moving + 30;
+        const double played = Time(run, later) - Time(run, moving);
+        const double wall = (Ms(run, later) - Ms(run, moving)) / 1000.0;
+        EXPECT_NEAR(played, wall, 0.2) << "from turn " << moving << " to " << later << " after the end in turn " << end;
+    }
+}
+
+// A prompt way out: the whole process took the loop's time and a few seconds to start and end.
+void ExpectPromptExit(const ProcessResult& result, DWORD tookMs) {
+    double loop = LoopSeconds(result);
+    ASSERT_GT(loop, 0) << result.out;
+    EXPECT_LT(tookMs / 1000.0 - loop, 8.0) << "mfxrun took " << tookMs << " ms for a loop of " << loop << " s";
+}
+
 TEST(Examples, LoopAClip) {
     std::string dir = FreshOutputDir("example-loop");
+    DWORD start = GetTickCount();
     ExampleRun run = RunExample("loop-a-clip", dir);
+    DWORD took = GetTickCount() - start;
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err << run.result.out;
     std::vector<int64_t> loops = FiredTurns(run.trace, 0);
     ASSERT_EQ(loops.size(), 2u) << "a 3-second clip ends twice in 8 seconds";
     EXPECT_GT(loops[1] - loops[0], 125) << "it played the whole clip again";
-    // ("Video Time(" cannot show the restart: after a graph's end Wine reports its stop position.)
     for (int64_t turn = loops[0] + 1; turn < loops[1]; ++turn) EXPECT_FALSE(Raised(run, turn, 1)) << turn;
+    ExpectPlaysAgainAfterEachEnd(run, loops);
+    ExpectPromptExit(run.result, took);
+    RemoveOutputDirIfAllPassed(dir);
+}
+
+// The same example on an MP4 with sound (2 s): through the graph in the usual prefix, through
+// Media Foundation in the stock prefix kind, where the picture can be read back too (the bar of
+// the clip's bottom quarter moves right by 0.45 of the width a second). A graph's picture reads
+// black under Wine, so there the positions decide.
+TEST(Examples, LoopAClipOnAnMp4) {
+    std::string dir = FreshOutputDir("example-loop-mp4");
+    std::string clip = MediaPath("h264_aac_320x240.mp4");
+    for (char& c : clip) {
+        if (c == '\\') c = '/';
+    }
+    std::ifstream in(SourcePath("examples/loop-a-clip.json"));
+    std::string app((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t at = app.find("media/clip.avi");
+    ASSERT_NE(at, std::string::npos);
+    app.replace(at, std::strlen("media/clip.avi"), clip);
+    WriteTextFile(dir + "\\loop-mp4.json", app);
+
+    DWORD start = GetTickCount();
+    ExampleRun run;
+    run.result = RunMfxrun({dir + "\\loop-mp4.json", "--trace", dir + "\\trace.jsonl", "--snapshot", dir,
+                            "--snapshot-every", "5"});
+    DWORD took = GetTickCount() - start;
+    run.trace = ReadTrace(dir + "\\trace.jsonl");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err << run.result.out;
+    std::vector<int64_t> loops = FiredTurns(run.trace, 0);
+    ASSERT_GE(loops.size(), 3u) << "a 2-second clip ends at least three times in 8 seconds";
+    for (std::size_t i = 1; i < loops.size(); ++i) EXPECT_GT(loops[i] - loops[i - 1], 85) << "a whole pass";
+    ExpectPlaysAgainAfterEachEnd(run, loops);
+    ExpectPromptExit(run.result, took);
+
+    char kind[16] = {};
+    if (GetEnvironmentVariableA("MFX_WINE_PREFIX_KIND", kind, sizeof kind) > 0 && std::string(kind) == "stock") {
+        // The object stands at 80,60, 160 x 120; the band is its bottom quarter.
+        auto barX = [&](int64_t turn) {
+            char name[32];
+            std::snprintf(name, sizeof name, "\\turn-%06lld.png", static_cast<long long>(turn));
+            mfx::app::Picture p = ReadPicture(dir + name);
+            for (int x = 80; x < 240 && p.width >= 240; ++x) {
+                uint32_t c = Rgb(p, x, 60 + 105);
+                if ((c >> 16) > 180 && ((c >> 8) & 0xFF) > 180 && (c & 0xFF) > 180) return x - 80;
+            }
+            return -1;
+        };
+        for (std::size_t i = 0; i + 1 < loops.size(); ++i) {
+            int64_t early = (loops[i] / 5 + 3) * 5, late = early + 40;
+            int a = barX(early), b = barX(late);
+            EXPECT_GE(a, 0) << "no bar in the picture of turn " << early;
+            EXPECT_GT(b - a, 30) << "the picture did not move from turn " << early << " to " << late;
+        }
+    }
     RemoveOutputDirIfAllPassed(dir);
 }
 
