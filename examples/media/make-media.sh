@@ -6,8 +6,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here"
 ff="ffmpeg -hide_banner -loglevel error -y -bitexact"
 
-# A 3-second clip, 160 x 120 at 25 frames a second, MJPEG, silent: under Wine, seeking a clip
-# with a sound track back to its start after its end stalls the graph, so a looping clip has none.
+# A 3-second clip, 160 x 120 at 25 frames a second, MJPEG, silent (the loop example runs on an MP4
+# with sound in the tests as well).
 $ff -f lavfi -i "testsrc=size=160x120:rate=25:duration=3" \
     -c:v mjpeg -q:v 31 -pix_fmt yuvj420p -an clip.avi
 

@@ -32,9 +32,9 @@ protected:
     double PositionMs() { return GetMediaPosition(rd(), TIME_FORMAT_MEDIA_TIME); }
 };
 
-// Wine's parser deadlocks in Stop after a seek when the AVI carries sound, so the silent clip.
+// The clip with sound: a seek and a stop of it once wedged Wine's parser.
 TEST_F(PlaybackActions, PlayPauseResumeAndStopOnARealClip) {
-    ASSERT_EQ(OpenClip("video_only_320x240.avi"), S_OK);
+    ASSERT_EQ(OpenClip("video_audio_320x240.avi"), S_OK);
     rd().rvidPlayState = PLAY_STATE_CUED;
 
     Action(ACT_PLAY);
@@ -60,7 +60,7 @@ TEST_F(PlaybackActions, PlayPauseResumeAndStopOnARealClip) {
 }
 
 TEST_F(PlaybackActions, SeeksOnARealClip) {
-    ASSERT_EQ(OpenClip("video_only_320x240.avi"), S_OK);
+    ASSERT_EQ(OpenClip("video_audio_320x240.avi"), S_OK);
     rd().rvidTotalTime = GetMediaLength(rd(), TIME_FORMAT_MEDIA_TIME);
     ASSERT_EQ(rd().rvidTotalTime, 2000);
     rd().pMC->Pause();
@@ -97,7 +97,7 @@ TEST_F(PlaybackActions, ARestartAfterTheEndReplaysAndTheTimeFollowsTheGraph) {
         {"stop, goto beginning, play", {{ACT_STOP, 0}, {ACT_GOTO_START, 0}, {ACT_PLAY, 0}}, true},
         {"goto the middle, play", {{ACT_GOTO_TIME, 1}, {ACT_PLAY, 0}}, false},
     };
-    ASSERT_EQ(OpenClip("video_only_320x240.avi"), S_OK);
+    ASSERT_EQ(OpenClip("video_audio_320x240.avi"), S_OK);
     auto reachesTheEnd = [&] {
         return host().PumpUntil([&] { return rd().rvidPosMark == POS_MARK_AT_END; }, 5000);
     };

@@ -155,10 +155,9 @@ TEST_F(RealMedia, RefusedFrameFormatAnswersMinusOne) {
     EXPECT_EQ(GetMediaLength(rd, TIME_FORMAT_MEDIA_TIME), 2000);
 }
 
-// Wine's parser deadlocks in Stop after a seek when the AVI carries sound (Windows does not), so the
-// seeks and stops run on the silent clip.
+// On the clip with sound, whose parser a seek of the running or paused graph once wedged under Wine.
 TEST_F(RealMedia, PlayPauseStopAndSeekDriveTheGraph) {
-    ASSERT_EQ(Open("video_only_320x240.avi"), S_OK);
+    ASSERT_EQ(Open("video_audio_320x240.avi"), S_OK);
     VideoRunData& rd = record();
     rd.rvidPlayState = PLAY_STATE_CUED;
     rd.rvidPosMark = POS_MARK_AT_START;

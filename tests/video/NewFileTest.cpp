@@ -67,8 +67,7 @@ struct ScratchFolder {
         files.push_back(target);
         return CopyFileA(source.c_str(), target.c_str(), FALSE) != FALSE;
     }
-    // The silent clip under another name: Wine's parser can deadlock stopping the clip with sound
-    // after a seek, and the tests need a second file, not a second kind of media.
+    // The clip under another name: the tests need a second file, not a second kind of media.
     std::string OtherClip() {
         static int serial = 0;
         std::string target = path + "\\other" + std::to_string(++serial) + ".avi";
