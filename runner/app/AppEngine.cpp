@@ -1,6 +1,9 @@
 #include "AppEngine.h"
 
+#include "LastErrorWords.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "AppReader.h"
@@ -145,6 +148,7 @@ bool AppEngine::CreateObjects(std::string* error) {
     instances_.assign(app_.objects.size(), nullptr);
     overlays_.assign(app_.objects.size(), nullptr);
     lastErrors_.assign(app_.objects.size(), 0);
+    engineNow_.assign(app_.objects.size(), std::string());
     uint32_t nextImage = 1;
     for (std::size_t i = 0; i < app_.objects.size(); ++i) {
         const Object& o = app_.objects[i];
@@ -197,30 +201,113 @@ bool AppEngine::CreateObjects(std::string* error) {
         }
         instances_[i] = instance;
         NoteLastError(static_cast<int>(i), "CreateRunObject");
+        NoteEngine(static_cast<int>(i));
     }
     return true;
 }
 
-void AppEngine::RoutineRan(int object, const std::string& routine) { NoteLastError(object, routine); }
+void AppEngine::RoutineRan(int object, const std::string& routine, const std::string& given) {
+    NoteLastError(object, routine, given);
+    NoteEngine(object);
+    if (routine == "Goto time %0") NoteSeekPastTheEnd(object, given);
+}
 
-void AppEngine::NoteLastError(int object, const std::string& routine) {
+// The object goes where it is told, also past its end (on the graph); what an author most likely
+// meant instead (milliseconds where whole seconds are taken) is worth a word.
+void AppEngine::NoteSeekPastTheEnd(int object, const std::string& given) {
+    Instance* instance = InstanceOf(object);
+    if (!instance || app_.objects[object].type != ObjectType::Video || instance->recordSize < sizeof(VideoRunData)) {
+        return;
+    }
+    const int32_t lengthMs = instance->as<VideoRunData>().rvidTotalTime;
+    const long seconds = std::strtol(given.c_str(), nullptr, 10);
+    if (lengthMs <= 0 || static_cast<double>(seconds) * 1000.0 <= lengthMs) return;
+    char text[200];
+    std::snprintf(text, sizeof text, "%s: \"Goto time %%0\" %ld is past the end of its media (%.1f s long); its time "
+                  "is in whole seconds", app_.objects[object].name.c_str(), seconds, lengthMs / 1000.0);
+    record_.warnings.push_back(text);
+    for (const std::string& w : warnings_) {
+        if (w == text) return;
+    }
+    if (warnings_.size() >= 100) return;
+    warnings_.push_back(text);
+    std::printf("mfxrun: turn %lld: warning: %s\n", static_cast<long long>(turn_), text);
+    std::fflush(stdout);
+}
+
+void AppEngine::NoteLastError(int object, const std::string& routine, const std::string& given) {
     Instance* instance = InstanceOf(object);
     if (!instance || app_.objects[object].type != ObjectType::Video || instance->recordSize < sizeof(VideoRunData)) {
         return;
     }
     int value = instance->as<VideoRunData>().rvidLastError;
-    if (value == lastErrors_[object]) return;
-    lastErrors_[object] = value;
+    const bool changed = value != lastErrors_[object];
     const std::string& name = app_.objects[object].name;
-    record_.lastErrors.push_back(LastErrorChange{name, routine, value});
-    if (value == 0) return;
-    for (NonZeroLastError& seen : nonZeroLastErrors_) {
-        if (seen.object == name && seen.routine == routine && seen.value == value) {
+    if (changed) {
+        lastErrors_[object] = value;
+        record_.lastErrors.push_back(LastErrorChange{name, routine, value});
+    }
+    // A routine that writes the last error failed each time it leaves it other than 0; after one
+    // that does not, only a change is news.
+    if (value == 0 || (!changed && !RoutineSetsLastError(routine))) return;
+    const std::string meaning = LastErrorMeaning(routine, value);
+    record_.failures.push_back(RoutineFailure{name, routine, given, value, meaning});
+    for (FailureCount& seen : failures_) {
+        if (seen.object == name && seen.routine == routine && seen.value == value && seen.given == given) {
             ++seen.times;
+            seen.lastTurn = turn_;
             return;
         }
     }
-    if (nonZeroLastErrors_.size() < 1000) nonZeroLastErrors_.push_back(NonZeroLastError{name, routine, value, turn_, 1});
+    if (failures_.size() >= 1000) return;
+    failures_.push_back(FailureCount{name, routine, given, value, meaning, turn_, turn_, 1});
+    // The first of each kind on the console, as it happens.
+    std::printf("mfxrun: %s: %s\n", turn_ == 0 ? "at creation" : ("turn " + std::to_string(turn_)).c_str(),
+                DescribeFailure(failures_.back()).c_str());
+    std::fflush(stdout);
+}
+
+void AppEngine::ShowValues(const std::vector<WatchValue>& values) {
+    std::string line;
+    for (const WatchValue& v : values) {
+        record_.shown.push_back(v);
+        line += line.empty() ? "" : ", ";
+        line += v.label + " = ";
+        if (auto* i = std::get_if<int64_t>(&v.value)) {
+            line += std::to_string(*i);
+        } else if (auto* d = std::get_if<double>(&v.value)) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.3f", *d);
+            line += number;
+        } else {
+            line += "\"" + std::get<std::string>(v.value) + "\"";
+        }
+    }
+    std::printf("mfxrun: turn %lld (%.2f s): %s\n", static_cast<long long>(turn_), ms_ / 1000.0, line.c_str());
+    std::fflush(stdout);
+}
+
+void AppEngine::NoteEngine(int object) {
+    Instance* instance = InstanceOf(object);
+    if (!instance || app_.objects[object].type != ObjectType::Video || instance->recordSize < sizeof(VideoRunData)) {
+        return;
+    }
+    const VideoRunData& r = instance->as<VideoRunData>();
+    const char* engine = r.pGB ? "graph" : r.pMF ? "Media Foundation" : "none";
+    std::string file(r.rvidFileName, strnlen(r.rvidFileName, sizeof r.rvidFileName));
+    std::string now = std::string(engine) + " " + file;
+    if (engineNow_[object] == now) return;
+    engineNow_[object] = now;
+    if (file.empty() && !r.pGB && !r.pMF) return;  // no file named: nothing plays, nothing to say
+    record_.engines.push_back(EngineChange{app_.objects[object].name, file, engine});
+    engineUses_.push_back(EngineUse{app_.objects[object].name, file, engine, turn_});
+}
+
+std::string DescribeFailure(const FailureCount& f) {
+    std::string text = f.object + ": \"" + f.routine + "\"";
+    if (!f.given.empty()) text += " with " + f.given;
+    text += " left last error " + std::to_string(f.value) + ": " + f.meaning;
+    return text;
 }
 
 int AppEngine::runningObjects() const {
@@ -272,12 +359,25 @@ bool AppEngine::SimulateClick(int x, int y, ButtonKind button, bool doubleClick,
     }
     LPARAM at = MAKELPARAM(p.x, p.y);
     WPARAM flag = ButtonFlag(button);
-    PostMessageA(target, WM_MOUSEMOVE, 0, at);
-    PostMessageA(target, DownMessage(button), flag, at);
-    PostMessageA(target, UpMessage(button), 0, at);
+    // A window of this thread gets the messages in its queue, handled at the end of the turn. A
+    // window of another thread (a graph's video window, run by the graph) passes them on to the
+    // player window when that thread gets to them, which under load can be after this turn: sent,
+    // each is handled before this returns, and what it passes on waits in this thread's queue.
+    const bool ours = GetWindowThreadProcessId(target, nullptr) == GetCurrentThreadId();
+    auto deliver = [&](UINT message, WPARAM wParam) {
+        if (ours) {
+            PostMessageA(target, message, wParam, at);
+            return;
+        }
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutA(target, message, wParam, at, SMTO_NORMAL, 2000, &answer);
+    };
+    deliver(WM_MOUSEMOVE, 0);
+    deliver(DownMessage(button), flag);
+    deliver(UpMessage(button), 0);
     if (doubleClick) {
-        PostMessageA(target, DoubleMessage(button), flag, at);
-        PostMessageA(target, UpMessage(button), 0, at);
+        deliver(DoubleMessage(button), flag);
+        deliver(UpMessage(button), 0);
     }
     return true;
 }
@@ -345,16 +445,7 @@ void AppEngine::Turn() {
     clicks_.clear();
     // Watches are read like one more event after the others: before the objects are displayed,
     // so that "Last Error(" still shows what this turn's actions left there.
-    for (const Watch& w : app_.watches) {
-        bool ok = false;
-        Value v = events_->EvaluateExpression(w.expression, &ok);
-        WatchValue out{w.label, int64_t{0}};
-        if (!ok) out.value = std::string("(not running)");
-        else if (auto* i = std::get_if<int64_t>(&v)) out.value = *i;
-        else if (auto* d = std::get_if<double>(&v)) out.value = *d;
-        else out.value = std::get<std::string>(v);
-        record_.watches.push_back(std::move(out));
-    }
+    for (const Watch& w : app_.watches) record_.watches.push_back(events_->ReadWatch(w));
 
     for (Instance* instance : instances_) {
         if (instance && instance->library && (instance->header().redisplayRequest || instance->redrawRequested)) {

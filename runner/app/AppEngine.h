@@ -27,18 +27,34 @@ struct EngineOptions {
 };
 
 // A last error that was not 0, with where it came from, for the run's summary.
-struct NonZeroLastError {
+// Calls of one routine of one object, with the same parameters, that left the same last error
+// other than 0: a failure, and how often it came.
+struct FailureCount {
     std::string object;
     std::string routine;
+    std::string given;
     int value = 0;
+    std::string meaning;
     int64_t firstTurn = 0;  // 0: at creation
+    int64_t lastTurn = 0;
     int64_t times = 0;
+};
+
+// The engine a video object's media plays through, and the file, as last seen.
+struct EngineUse {
+    std::string object;
+    std::string file;
+    std::string engine;
+    int64_t sinceTurn = 0;
 };
 
 struct FrameClick {
     int x, y;  // frame coordinates
     ButtonKind button;
 };
+
+// "clip: "New file %0" with "C:\\media\\gone.avi" left last error 1: no such file, ...".
+std::string DescribeFailure(const FailureCount& failure);
 
 class AppEngine : public EventContext {
 public:
@@ -64,8 +80,12 @@ public:
     int64_t turns() const { return turn_; }
     int runningObjects() const;
     const std::vector<std::string>& errors() const { return errors_; }  // creation and run errors
-    // Each (object, routine, value) that left a last error other than 0, in the order first seen.
-    const std::vector<NonZeroLastError>& nonZeroLastErrors() const { return nonZeroLastErrors_; }
+    // Each failure (object, routine, parameters, last error), in the order first seen.
+    const std::vector<FailureCount>& failures() const { return failures_; }
+    // Each file a video object played and its engine, in the order seen.
+    const std::vector<EngineUse>& engineUses() const { return engineUses_; }
+    // What may not be what the author meant (a seek past the end), in the order first seen.
+    const std::vector<std::string>& warnings() const { return warnings_; }
     int snapshotsWritten() const { return snapshots_.written(); }
     HostSurfaces* surfaces() { return surfaces_.get(); }
     EventEngine& events() { return *events_; }
@@ -82,7 +102,8 @@ public:
     void RequestSnapshot(const std::string& name) override;
     bool SimulateClick(int x, int y, ButtonKind button, bool doubleClick, std::string* error) override;
     TurnRecord& Record() override { return record_; }
-    void RoutineRan(int object, const std::string& routine) override;
+    void RoutineRan(int object, const std::string& routine, const std::string& given) override;
+    void ShowValues(const std::vector<WatchValue>& values) override;
 
 private:
     static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -92,8 +113,12 @@ private:
     void WriteSnapshot(const std::string& name);
     void WriteRecord();
     int ObjectIndexOf(const Instance& instance) const;
-    // Puts a change of a video object's last error into the trace and the summary.
-    void NoteLastError(int object, const std::string& routine);
+    // Puts a change of a video object's last error into the trace, and a failed call into the
+    // trace, the summary and (the first of each kind) the console.
+    void NoteLastError(int object, const std::string& routine, const std::string& given = "");
+    // Puts the engine of a video object's media into the trace and the summary when it changed.
+    void NoteEngine(int object);
+    void NoteSeekPastTheEnd(int object, const std::string& given);
     int64_t Now() const;
 
     Application app_;
@@ -113,7 +138,10 @@ private:
     std::vector<FrameClick> clicks_;
     std::vector<std::string> errors_;
     std::vector<int> lastErrors_;  // by object index: the last error as last seen (video objects)
-    std::vector<NonZeroLastError> nonZeroLastErrors_;
+    std::vector<FailureCount> failures_;
+    std::vector<EngineUse> engineUses_;
+    std::vector<std::string> engineNow_;  // by object index: "engine file" as last seen
+    std::vector<std::string> warnings_;
     WNDPROC previousFrameProc_ = nullptr;
     int64_t turn_ = 0;
     int64_t ms_ = 0;

@@ -34,6 +34,11 @@ struct ExpressionRef {
     std::string text;  // the display text, for traces
 };
 
+struct Watch {
+    ExpressionRef expression;
+    std::string label;  // "object.Display text("
+};
+
 struct Parameter {
     enum class Source { Literal, ObjectRef, Expression } source = Source::Literal;
     ParamKind kind = ParamKind::Number;
@@ -83,6 +88,7 @@ struct Action {
         End,       // end the application
         Snapshot,  // write a picture of the frame window
         Click,     // send a real mouse click to the window under a point of the frame
+        Show,      // write expressions' values to the trace and the console
     } kind = Kind::Object;
     std::string path;
 
@@ -96,6 +102,8 @@ struct Action {
     int clickObject = -1;        // Click: the centre of this object's rectangle when >= 0
     ButtonKind button = ButtonKind::Left;
     bool doubleClick = false;
+
+    std::vector<Watch> shows;  // Show: what to write, labelled as watches are
 };
 
 struct Event {
@@ -143,11 +151,6 @@ struct Object {
     bool visible = true;
 };
 
-struct Watch {
-    ExpressionRef expression;
-    std::string label;  // "object.Display text("
-};
-
 struct Application {
     std::string file;  // the application file as given
     std::string baseDir;  // its folder, for relative names
@@ -164,6 +167,9 @@ struct Application {
     std::vector<Object> objects;
     std::vector<Event> events;
     std::vector<Watch> watches;
+    // What the file says that runs but may not be what its author meant: "WHERE: WHAT", each
+    // reported by --check (a file that "New file %0" names and that is not there).
+    std::vector<std::string> warnings;
 
     int FindObject(const std::string& name) const {
         for (std::size_t i = 0; i < objects.size(); ++i) {

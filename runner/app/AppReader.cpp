@@ -202,17 +202,21 @@ private:
         return IsAbsolutePath(name) ? name : JoinPath(app_.baseDir, name);
     }
 
-    std::string RequireMedia(const json& parent, const std::string& path, const char* key) {
+    // kind: what the file is to the author, in the message when it is missing.
+    std::string RequireFile(const json& parent, const std::string& path, const char* key, const char* kind) {
         std::string name = GetString(parent, path, key, "");
         if (name.empty()) Fail(Key(path, key), "empty file name");
         std::string resolved = Resolve(name);
-        if (!probe_.IsFile(resolved)) Fail(Key(path, key), "missing media file " + Quote(resolved));
+        if (!probe_.IsFile(resolved)) Fail(Key(path, key), std::string("missing ") + kind + " " + Quote(resolved));
         return resolved;
+    }
+    std::string RequireMedia(const json& parent, const std::string& path, const char* key) {
+        return RequireFile(parent, path, key, "media file");
     }
 
     std::string RequirePicture(const json& parent, const std::string& path, const char* key,
                                int* width = nullptr, int* height = nullptr) {
-        std::string resolved = RequireMedia(parent, path, key);
+        std::string resolved = RequireFile(parent, path, key, "picture");
         int w = 0, h = 0;
         std::string problem = probe_.PictureProblem(resolved, &w, &h);
         if (!problem.empty()) Fail(Key(path, key), "cannot read the picture " + Quote(resolved) + ": " + problem);
@@ -577,7 +581,13 @@ private:
             // A file the object opens is named as the application's own files are, so the application
             // runs the same from any current folder. Whether it exists is the object's to answer.
             bool fileName = i < info.fileNames.size() && info.fileNames[i];
-            if (fileName && p.source == Parameter::Source::Literal && !p.text.empty()) p.text = Resolve(p.text);
+            if (fileName && p.source == Parameter::Source::Literal && !p.text.empty()) {
+                p.text = Resolve(p.text);
+                if (!probe_.IsFile(p.text)) {
+                    app_.warnings.push_back(Index(pp, i) + ": " + Quote(info.text) + " names a file that is not there, " +
+                                            Quote(p.text) + ": the object will answer last error 1");
+                }
+            }
             out.push_back(std::move(p));
         }
         return out;
@@ -701,8 +711,17 @@ private:
             }
             a.button = ToButton(j, path);
             a.doubleClick = GetBool(j, path, "double", false);
+        } else if (j.contains("show")) {
+            AllowKeys(j, path, {"show"});
+            a.kind = Action::Kind::Show;
+            const std::string sp = Key(path, "show");
+            const json& list = j["show"];
+            RequireArray(list, sp);
+            if (list.empty()) Fail(sp, "nothing to show: give one expression or more");
+            for (std::size_t i = 0; i < list.size(); ++i) a.shows.push_back(ReadWatch(list[i], Index(sp, i)));
         } else {
-            Fail(path, "unknown action: expected one of \"action\" (with \"object\"), \"end\", \"snapshot\", \"click\"");
+            Fail(path, "unknown action: expected one of \"action\" (with \"object\"), \"end\", \"snapshot\", \"click\", "
+                       "\"show\"");
         }
         return a;
     }
@@ -733,14 +752,16 @@ private:
         }
     }
 
+    Watch ReadWatch(const json& j, const std::string& path) {
+        Watch w;
+        w.expression = ReadExpression(j, path);
+        w.label = app_.objects[w.expression.object].name + "." + w.expression.text;
+        return w;
+    }
+
     void ReadWatches(const json& watches, const std::string& path) {
         RequireArray(watches, path);
-        for (std::size_t i = 0; i < watches.size(); ++i) {
-            Watch w;
-            w.expression = ReadExpression(watches[i], Index(path, i));
-            w.label = app_.objects[w.expression.object].name + "." + w.expression.text;
-            app_.watches.push_back(std::move(w));
-        }
+        for (std::size_t i = 0; i < watches.size(); ++i) app_.watches.push_back(ReadWatch(watches[i], Index(path, i)));
     }
 
     const FileProbe& probe_;
@@ -854,9 +875,32 @@ std::string DirectoryOf(const std::string& path) {
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
     if (dir.empty() || IsAbsolutePath(name)) return name;
-    char last = dir.back();
-    if (last == '/' || last == '\\') return dir + name;
-    return dir + "/" + name;
+    // One kind of slash in the name shown and opened: the folder's (backslashes in a Windows one).
+    const char slash = dir.find('\\') != std::string::npos ? '\\' : '/';
+    std::string joined = dir;
+    if (joined.back() != '/' && joined.back() != '\\') joined += slash;
+    joined += name;
+    for (char& c : joined) {
+        if (c == '/' || c == '\\') c = slash;
+    }
+    // "a\\b\\..\\c" is "a\\c": the name shown is the one a person would write.
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = joined.find(slash, start);
+        std::string part = joined.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == ".." && !parts.empty() && parts.back() != ".." && !parts.back().empty() &&
+            parts.back().back() != ':') {
+            parts.pop_back();
+        } else if (part != "." || parts.empty()) {
+            parts.push_back(part);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    std::string clean;
+    for (std::size_t i = 0; i < parts.size(); ++i) clean += (i ? std::string(1, slash) : std::string()) + parts[i];
+    return clean;
 }
 
 }  // namespace mfx::app

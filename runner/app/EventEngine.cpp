@@ -109,7 +109,7 @@ bool EventEngine::Test(const Condition& c) {
         if (!ParameterValue(c.parameters[i], &p[i], &texts[i])) return false;
     }
     LRESULT answer = context_.Host().CallCondition(*instance, c.code, p[0], p[1]);
-    context_.RoutineRan(c.object, c.text);
+    context_.RoutineRan(c.object, c.text, Given(c.parameters, p, texts));
     if (!c.isComparison) return answer != 0;
     Value right;
     if (c.value.source == Parameter::Source::Expression) {
@@ -148,7 +148,7 @@ Value EventEngine::EvaluateExpression(const ExpressionRef& e, bool* ok) {
     Instance* instance = context_.InstanceOf(e.object);
     if (!instance) return Value{int64_t{0}};
     LRESULT answer = context_.Host().CallExpression(*instance, e.code, 0);
-    context_.RoutineRan(e.object, e.text);
+    context_.RoutineRan(e.object, e.text, "");
     int16_t flags = instance->header().flags;
     *ok = true;
     if (flags & OBJECT_FLAG_TEXT_ANSWER) {
@@ -211,6 +211,29 @@ bool EventEngine::ParameterValue(const Parameter& p, LPARAM* value, std::string*
     return false;
 }
 
+WatchValue EventEngine::ReadWatch(const Watch& w) {
+    bool ok = false;
+    Value v = EvaluateExpression(w.expression, &ok);
+    WatchValue out{w.label, int64_t{0}};
+    if (!ok) out.value = std::string("(not running)");
+    else if (auto* i = std::get_if<int64_t>(&v)) out.value = *i;
+    else if (auto* d = std::get_if<double>(&v)) out.value = *d;
+    else out.value = std::get<std::string>(v);
+    return out;
+}
+
+// The parameters as the routine was given them, for a report: texts quoted, numbers as numbers.
+std::string EventEngine::Given(const std::vector<Parameter>& parameters, const LPARAM* values,
+                               const std::string* texts) {
+    std::string given;
+    for (std::size_t i = 0; i < parameters.size() && i < 2; ++i) {
+        if (i > 0) given += ", ";
+        if (parameters[i].kind == ParamKind::Text) given += "\"" + texts[i] + "\"";
+        else given += std::to_string(static_cast<int32_t>(values[i]));
+    }
+    return given;
+}
+
 void EventEngine::Perform(const Action& a) {
     switch (a.kind) {
         case Action::Kind::End: context_.EndApplication(); return;
@@ -226,6 +249,12 @@ void EventEngine::Perform(const Action& a) {
             }
             std::string error;
             if (!context_.SimulateClick(x, y, a.button, a.doubleClick, &error)) Error(a.path, error);
+            return;
+        }
+        case Action::Kind::Show: {
+            std::vector<WatchValue> values;
+            for (const Watch& w : a.shows) values.push_back(ReadWatch(w));
+            context_.ShowValues(values);
             return;
         }
         case Action::Kind::Object: break;
@@ -244,7 +273,7 @@ void EventEngine::Perform(const Action& a) {
     for (std::size_t i = 0; i < a.parameters.size(); ++i) host.parameters.push_back(p[i]);
     host.CallAction(*instance, a.code, p[0], p[1]);
     host.parameters.clear();
-    context_.RoutineRan(a.object, a.text);
+    context_.RoutineRan(a.object, a.text, Given(a.parameters, p, texts));
     ++actionsRun_[{a.object, a.code}];
 }
 

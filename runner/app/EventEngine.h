@@ -33,10 +33,13 @@ public:
     virtual bool ClickedOn(int object, ButtonKind button) const = 0;
     virtual void EndApplication() = 0;
     virtual void RequestSnapshot(const std::string& name) = 0;
+    // A "show" action's values, read now: into the turn's record, and onto the console.
+    virtual void ShowValues(const std::vector<WatchValue>& /*values*/) {}
     virtual bool SimulateClick(int x, int y, ButtonKind button, bool doubleClick, std::string* error) = 0;
     virtual TurnRecord& Record() = 0;
-    // An object's routine has just run (its display text), which may have changed its last error.
-    virtual void RoutineRan(int /*object*/, const std::string& /*routine*/) {}
+    // An object's routine has just run (its display text), which may have changed its last error;
+    // given: its parameters as text ("" when it takes none).
+    virtual void RoutineRan(int /*object*/, const std::string& /*routine*/, const std::string& /*given*/) {}
 };
 
 using Value = std::variant<int64_t, double, std::string>;
@@ -52,6 +55,8 @@ public:
 
     // An object's expression, read as its flags word says.
     Value EvaluateExpression(const ExpressionRef& expression, bool* ok);
+    // A watched expression's value now, "(not running)" when its object is not.
+    WatchValue ReadWatch(const Watch& watch);
 
     // How often each object action was called so far, by (object index, action code).
     const std::map<std::pair<int, int>, int64_t>& actionsRun() const { return actionsRun_; }
@@ -60,6 +65,7 @@ private:
     bool Evaluate(const Event& event);
     bool Test(const Condition& condition);
     void Perform(const Action& action);
+    static std::string Given(const std::vector<Parameter>& parameters, const LPARAM* values, const std::string* texts);
     bool Compare(const Value& left, CompareOp op, const Value& right);
     bool ParameterValue(const Parameter& parameter, LPARAM* value, std::string* text);
     void Error(const std::string& path, const std::string& message);

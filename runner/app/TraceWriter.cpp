@@ -10,6 +10,20 @@ namespace mfx::app {
 
 using json = nlohmann::ordered_json;
 
+namespace {
+
+json Values(const std::vector<WatchValue>& values) {
+    json out = json::object();
+    for (const WatchValue& w : values) {
+        if (auto* i = std::get_if<int64_t>(&w.value)) out[w.label] = *i;
+        else if (auto* d = std::get_if<double>(&w.value)) out[w.label] = std::isfinite(*d) ? json(*d) : json(nullptr);
+        else out[w.label] = std::get<std::string>(w.value);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string TraceLine(const TurnRecord& record) {
     json line;
     line["turn"] = record.turn;
@@ -20,13 +34,8 @@ std::string TraceLine(const TurnRecord& record) {
     }
     line["raised"] = raised;
     line["fired"] = record.fired;
-    json watch = json::object();
-    for (const WatchValue& w : record.watches) {
-        if (auto* i = std::get_if<int64_t>(&w.value)) watch[w.label] = *i;
-        else if (auto* d = std::get_if<double>(&w.value)) watch[w.label] = std::isfinite(*d) ? json(*d) : json(nullptr);
-        else watch[w.label] = std::get<std::string>(w.value);
-    }
-    line["watch"] = watch;
+    line["watch"] = Values(record.watches);
+    if (!record.shown.empty()) line["shown"] = Values(record.shown);
     if (!record.snapshots.empty()) line["snapshots"] = record.snapshots;
     if (!record.lastErrors.empty()) {
         json changes = json::array();
@@ -35,6 +44,22 @@ std::string TraceLine(const TurnRecord& record) {
         }
         line["lastErrors"] = changes;
     }
+    if (!record.failures.empty()) {
+        json failures = json::array();
+        for (const RoutineFailure& f : record.failures) {
+            failures.push_back({{"object", f.object}, {"routine", f.routine}, {"given", f.given},
+                                {"value", f.value}, {"meaning", f.meaning}});
+        }
+        line["failures"] = failures;
+    }
+    if (!record.engines.empty()) {
+        json engines = json::array();
+        for (const EngineChange& e : record.engines) {
+            engines.push_back({{"object", e.object}, {"file", e.file}, {"engine", e.engine}});
+        }
+        line["engines"] = engines;
+    }
+    if (!record.warnings.empty()) line["warnings"] = record.warnings;
     line["errors"] = record.errors;
     // Texts from objects are not always valid UTF-8: replace what is not, never fail.
     return line.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -22,6 +22,23 @@ struct LastErrorChange {
     int value = 0;
 };
 
+// A routine left its object's "Last Error(" other than 0 where the routine sets it: the call failed.
+struct RoutineFailure {
+    std::string object;
+    std::string routine;
+    std::string given;    // the parameters it was given, as text ("" when none)
+    int value = 0;
+    std::string meaning;  // the references' words for the value
+};
+
+// A video object's media now plays through another engine (or none): after its creation or a
+// "New file".
+struct EngineChange {
+    std::string object;
+    std::string file;
+    std::string engine;  // "graph", "Media Foundation" or "none"
+};
+
 struct WatchValue {
     std::string label;
     std::variant<int64_t, double, std::string> value;
@@ -35,6 +52,10 @@ struct TurnRecord {
     std::vector<std::string> snapshots;   // pictures written in this turn
     std::vector<WatchValue> watches;
     std::vector<LastErrorChange> lastErrors;  // in the order they happened
+    std::vector<RoutineFailure> failures;     // in the order they happened
+    std::vector<EngineChange> engines;
+    std::vector<WatchValue> shown;        // what the application's "show" actions wrote
+    std::vector<std::string> warnings;    // what may not be what the author meant
     std::vector<std::string> errors;      // what went wrong in this turn
 
     void Clear() { *this = TurnRecord{}; }

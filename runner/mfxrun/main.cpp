@@ -8,6 +8,7 @@
 #include "AppEngine.h"
 #include "AppReader.h"
 #include "CatalogueCommand.h"
+#include "CheckCommand.h"
 #include "CommandLine.h"
 #include "EditorPreview.h"
 #include "FaultReport.h"
@@ -74,22 +75,41 @@ bool Read(const std::string& file, mfx::app::Application* app) {
     return true;
 }
 
-// An action that failed is quiet to the host: its object only leaves a last error, listed here.
-void PrintNonZeroLastErrors(const mfx::app::AppEngine& engine) {
-    const auto& seen = engine.nonZeroLastErrors();
+// An action that failed is quiet to the host: its object only leaves a last error, listed here with
+// what it was given, what the value means and how often it came.
+void PrintFailures(const mfx::app::AppEngine& engine) {
+    const auto& seen = engine.failures();
     if (seen.empty()) return;
-    std::printf("  last errors not 0: %zu\n", seen.size());
+    std::printf("  failures: %zu\n", seen.size());
     std::size_t shown = 0;
-    for (const auto& e : seen) {
+    for (const auto& f : seen) {
         if (++shown > 20) {
             std::printf("    ... and %zu more (see the trace)\n", seen.size() - 20);
             break;
         }
-        std::string when = e.firstTurn == 0 ? "at creation" : "in turn " + std::to_string(e.firstTurn);
-        std::string times = e.times > 1 ? ", " + std::to_string(e.times) + " times in all" : "";
-        std::printf("    %s: %d after \"%s\" %s%s\n", e.object.c_str(), e.value, e.routine.c_str(), when.c_str(),
-                    times.c_str());
+        std::string when = f.firstTurn == 0 ? "at creation" : "in turn " + std::to_string(f.firstTurn);
+        if (f.times > 1) {
+            when = std::to_string(f.times) + " times, from " +
+                   (f.firstTurn == 0 ? std::string("creation") : "turn " + std::to_string(f.firstTurn)) +
+                   " to turn " + std::to_string(f.lastTurn);
+        }
+        std::printf("    %s (%s)\n", mfx::app::DescribeFailure(f).c_str(), when.c_str());
     }
+}
+
+void PrintEngines(const mfx::app::AppEngine& engine) {
+    for (const auto& use : engine.engineUses()) {
+        std::string when = use.sinceTurn == 0 ? "from creation" : "from turn " + std::to_string(use.sinceTurn);
+        std::string how = use.engine == "none" ? "opened by no engine" : "through " + std::string(use.engine == "graph" ? "the graph" : use.engine);
+        std::printf("  media: %s: %s %s (%s)\n", use.object.c_str(), use.file.c_str(), how.c_str(), when.c_str());
+    }
+}
+
+void PrintWarnings(const mfx::app::AppEngine& engine) {
+    const auto& warnings = engine.warnings();
+    if (warnings.empty()) return;
+    std::printf("  warnings: %zu\n", warnings.size());
+    for (const std::string& w : warnings) std::printf("    %s\n", w.c_str());
 }
 
 void PrintSummary(const mfx::app::AppEngine& engine, const mfx::app::RunResult& result,
@@ -106,10 +126,13 @@ void PrintSummary(const mfx::app::AppEngine& engine, const mfx::app::RunResult& 
         std::printf("  pictures: %d in %s\n", engine.snapshotsWritten(), command.snapshot.c_str());
     }
     if (!command.trace.empty()) std::printf("  trace: %s\n", command.trace.c_str());
-    PrintNonZeroLastErrors(engine);
+    PrintEngines(engine);
+    PrintFailures(engine);
+    PrintWarnings(engine);
     const auto& errors = engine.errors();
     if (errors.empty()) {
-        std::printf("  errors: none\n");
+        std::printf(engine.failures().empty() ? "  errors: none\n"
+                                              : "  errors: none of mfxrun's (the failures above are the objects' answers)\n");
         return;
     }
     std::printf("  errors: %zu\n", errors.size());
@@ -126,11 +149,7 @@ void PrintSummary(const mfx::app::AppEngine& engine, const mfx::app::RunResult& 
 int Run(const mfx::CommandLine& command) {
     mfx::app::Application app;
     if (!Read(command.application, &app)) return EXIT_BAD_APPLICATION;
-    if (command.mode == mfx::CommandLine::Mode::Check) {
-        std::printf("mfxrun: %s: %zu objects, %zu events, %zu watches: the application is sound\n",
-                    app.file.c_str(), app.objects.size(), app.events.size(), app.watches.size());
-        return EXIT_OK;
-    }
+    if (command.mode == mfx::CommandLine::Mode::Check) return mfx::CheckApplication(app);
     if (command.mode == mfx::CommandLine::Mode::Edit) {
         std::string error;
         if (!mfx::app::RenderEditorPreview(app, command.object, command.snapshot, &error)) {

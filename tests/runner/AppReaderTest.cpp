@@ -175,7 +175,7 @@ TEST(AppReader, FileNamesOfActionsResolveAgainstTheApplicationAndOtherTextsStayA
         const char* handed;
     } cases[] = {
         {"New file %0", "media/other.avi", "apps/media/other.avi"},
-        {"New file %0", "../media/other.avi", "apps/../media/other.avi"},
+        {"New file %0", "../media/other.avi", "media/other.avi"},  // as a person would write it
         {"New file %0", "C:\\clips\\other.avi", "C:\\clips\\other.avi"},
         {"New file %0", "", ""},
         {"Set Indio Password to %0", "media/key", "media/key"},
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad colour", "{\"frame\": {\"background\": \"#12345\"}}", "/frame/background", "expected a colour"},
         BadCase{"colour channel out of range", "{\"frame\": {\"background\": [1, 2, 300]}}", "/frame/background/2", "out of range"},
         BadCase{"missing background picture", "{\"frame\": {\"background\": {\"picture\": \"nope.png\"}}}",
-                "/frame/background/picture", "missing media file \"apps/nope.png\""},
+                "/frame/background/picture", "missing picture \"apps/nope.png\""},
         BadCase{"rate not a number", "{\"run\": {\"rate\": \"fast\"}}", "/run/rate", "expected a whole number"},
         BadCase{"object without a name", App(R"([{"type": "blur"}])"), "/objects/0", "missing key \"name\""},
         BadCase{"two objects of one name", App(R"([{"name": "a", "type": "blur"}, {"name": "a", "type": "blur"}])"),

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"missing_media", R"({"objects": [{"name": "v", "type": "video", "file": "gone.avi"}]})", {}, 3,
                  {"$FILE", "/objects/0/file", "missing media file"}},
         ExitCase{"missing_picture", Blur(R"(, "maskPicture": "gone.png")"), {}, 3,
-                 {"$FILE", "/objects/0/maskPicture", "missing media file"}},
+                 {"$FILE", "/objects/0/maskPicture", "missing picture"}},
         ExitCase{"not_a_picture", Blur(R"(, "maskPicture": ")" + Media("clip.avi") + "\""), {}, 3,
                  {"$FILE", "/objects/0/maskPicture", "cannot read the picture"}},
         ExitCase{"missing_application", "", {}, 3, {"$FILE", "cannot open the application file"}},

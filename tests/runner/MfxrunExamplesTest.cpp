@@ -47,12 +47,6 @@ bool Raised(const ExampleRun& run, int64_t turn, int code) {
 
 int64_t Ms(const ExampleRun& run, int64_t turn) { return run.trace.at(turn - 1)["ms"].get<int64_t>(); }
 
-// The seconds the loop took, from the summary's "N turns in S s".
-double LoopSeconds(const ProcessResult& result) {
-    std::size_t in = result.out.find(" turns in ");
-    return in == std::string::npos ? -1.0 : std::atof(result.out.c_str() + in + 10);
-}
-
 // After every end that the example answered, the clip plays again: within half a second of turns
 // "Video Time(" moves on from near the start, and rises with the clock from there.
 void ExpectPlaysAgainAfterEachEnd(const ExampleRun& run, const std::vector<int64_t>& ends) {
@@ -71,25 +65,23 @@ void ExpectPlaysAgainAfterEachEnd(const ExampleRun& run, const std::vector<int64
     }
 }
 
-// A prompt way out: the whole process took the loop's time and a few seconds to start and end.
-void ExpectPromptExit(const ProcessResult& result, DWORD tookMs) {
-    double loop = LoopSeconds(result);
-    ASSERT_GT(loop, 0) << result.out;
-    EXPECT_LT(tookMs / 1000.0 - loop, 8.0) << "mfxrun took " << tookMs << " ms for a loop of " << loop << " s";
+// A prompt way out: the process ended within a second of its summary (objects destroyed,
+// libraries freed, the frame window gone).
+void ExpectPromptExit(const ProcessResult& result) {
+    ASSERT_GE(result.summaryToExitMs, 0) << "no summary: " << result.out;
+    EXPECT_LT(result.summaryToExitMs, 1000) << "mfxrun took " << result.summaryToExitMs << " ms after its summary to end";
 }
 
 TEST(Examples, LoopAClip) {
     std::string dir = FreshOutputDir("example-loop");
-    DWORD start = GetTickCount();
     ExampleRun run = RunExample("loop-a-clip", dir);
-    DWORD took = GetTickCount() - start;
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err << run.result.out;
     std::vector<int64_t> loops = FiredTurns(run.trace, 0);
     ASSERT_EQ(loops.size(), 2u) << "a 3-second clip ends twice in 8 seconds";
     EXPECT_GT(loops[1] - loops[0], 125) << "it played the whole clip again";
     for (int64_t turn = loops[0] + 1; turn < loops[1]; ++turn) EXPECT_FALSE(Raised(run, turn, 1)) << turn;
     ExpectPlaysAgainAfterEachEnd(run, loops);
-    ExpectPromptExit(run.result, took);
+    ExpectPromptExit(run.result);
     RemoveOutputDirIfAllPassed(dir);
 }
 
@@ -110,21 +102,22 @@ TEST(Examples, LoopAClipOnAnMp4) {
     app.replace(at, std::strlen("media/clip.avi"), clip);
     WriteTextFile(dir + "\\loop-mp4.json", app);
 
-    DWORD start = GetTickCount();
     ExampleRun run;
     run.result = RunMfxrun({dir + "\\loop-mp4.json", "--trace", dir + "\\trace.jsonl", "--snapshot", dir,
                             "--snapshot-every", "5"});
-    DWORD took = GetTickCount() - start;
     run.trace = ReadTrace(dir + "\\trace.jsonl");
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err << run.result.out;
     std::vector<int64_t> loops = FiredTurns(run.trace, 0);
     ASSERT_GE(loops.size(), 3u) << "a 2-second clip ends at least three times in 8 seconds";
     for (std::size_t i = 1; i < loops.size(); ++i) EXPECT_GT(loops[i] - loops[i - 1], 85) << "a whole pass";
     ExpectPlaysAgainAfterEachEnd(run, loops);
-    ExpectPromptExit(run.result, took);
+    ExpectPromptExit(run.result);
 
     char kind[16] = {};
-    if (GetEnvironmentVariableA("MFX_WINE_PREFIX_KIND", kind, sizeof kind) > 0 && std::string(kind) == "stock") {
+    const bool stock = GetEnvironmentVariableA("MFX_WINE_PREFIX_KIND", kind, sizeof kind) > 0 && std::string(kind) == "stock";
+    EXPECT_NE(run.result.out.find(stock ? " through Media Foundation (from creation)" : " through the graph (from creation)"),
+              std::string::npos) << "the summary names the engine: " << run.result.out;
+    if (stock) {
         // The object stands at 80,60, 160 x 120; the band is its bottom quarter.
         auto barX = [&](int64_t turn) {
             char name[32];

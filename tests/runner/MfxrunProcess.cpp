@@ -76,7 +76,17 @@ ProcessResult RunMfxrun(const std::vector<std::string>& args, unsigned timeoutMs
     line.push_back(0);
     const std::string folder = workingDir.empty() ? ProgramDir() : workingDir;
     if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &si, &pi)) {
-        if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+        // The output is looked at while the process runs, to tell when its summary came out.
+        const DWORD start = GetTickCount();
+        DWORD summaryAt = 0;
+        DWORD waited = WAIT_TIMEOUT;
+        while (GetTickCount() - start < timeoutMs) {
+            waited = WaitForSingleObject(pi.hProcess, 20);
+            if (waited != WAIT_TIMEOUT) break;
+            if (!summaryAt && ReadWhole(base + ".out").find(" turns in ") != std::string::npos) summaryAt = GetTickCount();
+        }
+        if (summaryAt) result.summaryToExitMs = static_cast<int64_t>(GetTickCount() - summaryAt);
+        if (waited == WAIT_OBJECT_0) {
             DWORD code = 0;
             GetExitCodeProcess(pi.hProcess, &code);
             result.exitCode = static_cast<int>(code);

@@ -15,6 +15,9 @@ struct ProcessResult {
     int exitCode = -1;   // -1: did not finish in time (then it was ended)
     std::string out;
     std::string err;
+    // From the summary's first line on standard output to the end of the process (within 20 ms);
+    // -1 when no summary came out while it ran.
+    int64_t summaryToExitMs = -1;
 };
 
 // Runs build/bin/mfxrun.exe with the arguments (each quoted), waiting at most timeoutMs, in the
