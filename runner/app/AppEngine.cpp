@@ -293,14 +293,21 @@ void AppEngine::NoteEngine(int object) {
         return;
     }
     const VideoRunData& r = instance->as<VideoRunData>();
-    const char* engine = r.pGB ? "graph" : r.pMF ? "Media Foundation" : "none";
+    // A graph that rendered the file holds its control; one left by a file it could not render does not.
+    const char* engine = r.pMC ? "graph" : r.pMF ? "Media Foundation" : "none";
     std::string file(r.rvidFileName, strnlen(r.rvidFileName, sizeof r.rvidFileName));
     std::string now = std::string(engine) + " " + file;
     if (engineNow_[object] == now) return;
     engineNow_[object] = now;
-    if (file.empty() && !r.pGB && !r.pMF) return;  // no file named: nothing plays, nothing to say
+    if (file.empty() && !r.pMC && !r.pMF) return;  // no file named: nothing plays, nothing to say
     record_.engines.push_back(EngineChange{app_.objects[object].name, file, engine});
-    engineUses_.push_back(EngineUse{app_.objects[object].name, file, engine, turn_});
+    for (EngineUse& use : engineUses_) {
+        if (use.object == app_.objects[object].name && use.file == file && use.engine == engine) {
+            ++use.times;
+            return;
+        }
+    }
+    if (engineUses_.size() < 1000) engineUses_.push_back(EngineUse{app_.objects[object].name, file, engine, turn_, 1});
 }
 
 std::string DescribeFailure(const FailureCount& f) {

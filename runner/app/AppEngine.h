@@ -45,7 +45,8 @@ struct EngineUse {
     std::string object;
     std::string file;
     std::string engine;
-    int64_t sinceTurn = 0;
+    int64_t sinceTurn = 0;  // the first time
+    int64_t times = 0;      // how often it was opened so
 };
 
 struct FrameClick {

@@ -98,8 +98,14 @@ void PrintFailures(const mfx::app::AppEngine& engine) {
 }
 
 void PrintEngines(const mfx::app::AppEngine& engine) {
+    std::size_t shown = 0;
     for (const auto& use : engine.engineUses()) {
-        std::string when = use.sinceTurn == 0 ? "from creation" : "from turn " + std::to_string(use.sinceTurn);
+        if (++shown > 20) {
+            std::printf("    ... and %zu more (see the trace)\n", engine.engineUses().size() - 20);
+            break;
+        }
+        std::string first = use.sinceTurn == 0 ? "creation" : "turn " + std::to_string(use.sinceTurn);
+        std::string when = use.times > 1 ? std::to_string(use.times) + " times, the first at " + first : "from " + first;
         std::string how = use.engine == "none" ? "opened by no engine" : "through " + std::string(use.engine == "graph" ? "the graph" : use.engine);
         std::printf("  media: %s: %s %s (%s)\n", use.object.c_str(), use.file.c_str(), how.c_str(), when.c_str());
     }

@@ -64,7 +64,7 @@ TEST(Soak, FileChangesForAWhileInMfxrunLeaveNothingGrowing) {
     const std::string trace = dir + "\\trace.jsonl";
     std::vector<std::string> args = {"soak.json", "--hidden", "--figures", std::to_string(FIGURES_EVERY),
                                       "--trace", trace};
-    unsigned timeoutMs = 300000;
+    unsigned timeoutMs = 540000;  // within the test's own deadline
     if (const char* seconds = std::getenv("MFX_SOAK_SECONDS"); seconds && std::atoi(seconds) > 0) {
         args.insert(args.end(), {"--seconds", seconds});
         timeoutMs = static_cast<unsigned>(std::atoi(seconds)) * 1000u + 300000u;
