@@ -32,9 +32,24 @@ double MediaLengthSeconds(const std::string& file) {
         graph->Release();
     }
     if (seconds >= 0) return seconds;
-    if (FAILED(MFStartup(MF_VERSION, MFSTARTUP_FULL))) return -1;
+    // Loaded only here: a Windows without Media Foundation (its N editions) still runs mfxrun.
+    HMODULE platform = LoadLibraryA("mfplat.dll");
+    HMODULE readwrite = LoadLibraryA("mfreadwrite.dll");
+    using Startup = HRESULT(WINAPI*)(ULONG, DWORD);
+    using Shutdown = HRESULT(WINAPI*)();
+    using CreateReader = HRESULT(WINAPI*)(LPCWSTR, IMFAttributes*, IMFSourceReader**);
+    auto startup = platform ? reinterpret_cast<Startup>(reinterpret_cast<void*>(GetProcAddress(platform, "MFStartup"))) : nullptr;
+    auto shutdown = platform ? reinterpret_cast<Shutdown>(reinterpret_cast<void*>(GetProcAddress(platform, "MFShutdown"))) : nullptr;
+    auto createReader = readwrite ? reinterpret_cast<CreateReader>(reinterpret_cast<void*>(
+                                        GetProcAddress(readwrite, "MFCreateSourceReaderFromURL")))
+                                  : nullptr;
+    if (!startup || !shutdown || !createReader || FAILED(startup(MF_VERSION, MFSTARTUP_FULL))) {
+        if (readwrite) FreeLibrary(readwrite);
+        if (platform) FreeLibrary(platform);
+        return -1;
+    }
     IMFSourceReader* reader = nullptr;
-    if (SUCCEEDED(MFCreateSourceReaderFromURL(wide.c_str(), nullptr, &reader))) {
+    if (SUCCEEDED(createReader(wide.c_str(), nullptr, &reader))) {
         PROPVARIANT value;
         PropVariantInit(&value);
         if (SUCCEEDED(reader->GetPresentationAttribute(MF_SOURCE_READER_MEDIASOURCE, MF_PD_DURATION, &value)) &&
@@ -44,7 +59,9 @@ double MediaLengthSeconds(const std::string& file) {
         PropVariantClear(&value);
         reader->Release();
     }
-    MFShutdown();
+    shutdown();
+    FreeLibrary(readwrite);
+    FreeLibrary(platform);
     return seconds;
 }
 

@@ -165,6 +165,31 @@ TEST_P(Display, HugeCountsEndWithThePictureTheirPassesMake) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, Display, testing::Values(32, 24), testing::PrintToStringParamName());
 
+// How far one pass spreads a pixel: each pass mixes it into one neighbour, the first pass the next
+// pixel (right, or down), the second the one before, and so on in turn; n passes carry a lone pixel's
+// colour ceil(n / 2) pixels after it and floor(n / 2) before it, and not one pixel further.
+TEST(Spread, NPassesCarryAPixelHalfOfThemEachWay) {
+    constexpr int CX = 32, CY = 24;
+    for (bool vertical : {false, true}) {
+        for (int n = 1; n <= 6; ++n) {
+            SCOPED_TRACE(std::string(vertical ? "vertical" : "horizontal") + " passes: " + std::to_string(n));
+            BlurHost blur({64, 48, 32, 16, 16});
+            std::vector<uint32_t> black(64 * 48, 0);
+            blur.frame().WritePixels(0, 0, 64, 48, black.data());
+            const uint32_t white = 0xFFFFFF;
+            blur.frame().WritePixels(CX, CY, 1, 1, &white);
+            mfx::Instance* instance =
+                blur.Create(BlurHost::Edit(30, 20, vertical ? 0 : n, vertical ? n : 0), CX - 15, CY - 10);
+            blur.host().Display(*instance);
+            for (int d = -5; d <= 5; ++d) {
+                const COLORREF c = vertical ? blur.frame().Pixel(CX, CY + d) : blur.frame().Pixel(CX + d, CY);
+                const bool reached = d >= -(n / 2) && d <= (n + 1) / 2;
+                EXPECT_EQ(R(c) > 0, reached) << "at " << d << ": " << R(c);
+            }
+        }
+    }
+}
+
 TEST(DisplayRefusals, NothingIsDrawnWithoutAWindowSurfaceOrARectangle) {
     BlurHost blur;
     Paint(blur.frame());

@@ -1,7 +1,7 @@
 // The bare form of the real-clip lifecycle stress, with none of our code: graphs of the platform's
 // own built on the silent clip, run, stopped and released one after another. In the stress, under
-// load, a release once waited for ever in Wine's system clock (docs/reliability.md, "Wine's known
-// faults"); this program is where to look for it without the object. Each
+// load, a release once waited for ever in Wine's system clock (tests/platform/
+// wine-clock-release-hang.tests); this program is where to look for it without the object. Each
 // step has a deadline; a step past it is named, with every thread's backtrace, and the program ends
 // with exit code 3. Usage: platform_GraphLivesUnderLoad.exe CLIP [LIVES]   (0 when every life ended)
 #include <windows.h>

@@ -202,6 +202,31 @@ TEST_P(SeekAndLoop, GotoTimeWhilePausedShowsThereAndResumesFromThere) {
     PlaysOnFrom(1.0, "paused at 1 s", true);
 }
 
+// A time outside the clip, past its end or before its start: the graph is handed it as it is and,
+// under Wine, ends the clip at once; Media Foundation refuses it, and the clip plays on.
+TEST_P(SeekAndLoop, GotoTimeOutsideTheClipEndsItOnTheGraphAndChangesNothingOnMediaFoundation) {
+    // Wine's graph over an MPEG-1 program stream wedges on a seek to its end or past it, even
+    // stopped (no end comes, and its release never returns): docs/reliability.md.
+    if (std::string(GetParam().name) == "mpeg1_mp2") GTEST_SKIP() << "Wine's MPEG-1 graph wedges on a seek to its end";
+    for (int target : {10, -2}) {
+        SCOPED_TRACE("Goto time " + std::to_string(target));
+        Act(ACT_GOTO_START);
+        Act(ACT_PLAY);
+        ASSERT_TRUE(TurnsUntil([&] { return Time() > 0.3; }, 3000));
+        const double before = Time();
+        Act(ACT_GOTO_TIME, target);
+        if (GetParam().engine == Engine::Graph) {
+            EXPECT_TRUE(TurnsUntil([&] { return EndRaised(); }, 500)) << "\"Video Time(\" reads " << Time();
+            EXPECT_NEAR(Time(), LENGTH_S, 0.05);
+        } else {
+            Turns(300);
+            EXPECT_FALSE(EndRaised());
+            EXPECT_GT(Time(), before + 0.15) << "the clip plays on from where it was";
+            EXPECT_LT(Time(), before + 0.6);
+        }
+    }
+}
+
 // MJPEG with PCM, H.264 with AAC, H.264 alone, MPEG-1 with MPEG audio: every kind of file with and
 // without sound that the usual prefix's graph plays.
 INSTANTIATE_TEST_SUITE_P(Graph, SeekAndLoop,

@@ -8,6 +8,7 @@
 #include "common/DebugTrace.h"
 #include "engine/MediaFileKind.h"
 #include "engine/PlayerWindowSizing.h"
+#include "engine/ReleaseApart.h"
 
 namespace {
 
@@ -129,6 +130,12 @@ void ReleaseGraph(VideoRunData& record) {
         UnregisterGraph(record.rvidRotCookie);
         record.rvidRotCookie = 0;
     }
+    // Under Wine the last release of a graph's system clock now and then waits forever for the
+    // clock's advise thread, which is never woken (about one release in ten of a graph that was
+    // stopped and cued, on a machine with many cores): held here and let go apart from the host's
+    // thread, the clock outlives the graph by a moment on Windows, and under Wine a release that
+    // hangs holds only a thread of its own.
+    IReferenceClock* clock = TakeGraphClock(record.pGB);
     ReleaseField(record.pME);
     ReleaseField(record.pMP);
     ReleaseField(record.pMS);
@@ -140,6 +147,7 @@ void ReleaseGraph(VideoRunData& record) {
     ReleaseField(record.pIndioKeyText);
     ReleaseField(record.pDivx);
     ReleaseField(record.pGB);
+    ReleaseApart(clock);
 }
 
 int CloseMedia(VideoRunData& record) {
