@@ -64,22 +64,28 @@ def render_html(text):
             f"</head>\n<body>\n{body}\n</body>\n</html>\n")
 
 
+def stripped(names, from_dir, strip, files, sizes=None):
+    """Puts each built file of from_dir, stripped, into files; its sizes before and after into sizes."""
+    with tempfile.TemporaryDirectory() as work:
+        for name in names:
+            source = os.path.join(from_dir, name)
+            if not os.path.isfile(source):
+                raise SystemExit(f"pack: {source}: no such file (build it first)")
+            target = os.path.join(work, name)
+            shutil.copyfile(source, target)
+            subprocess.run([strip, "--strip-all", target], check=True)
+            if sizes is not None:
+                sizes[name] = (os.path.getsize(source), os.path.getsize(target))
+            with open(target, "rb") as built:
+                files[name] = built.read()
+
+
 def pack(libraries_dir, strip, out_dir):
     """Answers (zip path, {library: (size before, size after)})."""
     version = package_version()
     files = {}  # name in the zip -> bytes
     sizes = {}
-    with tempfile.TemporaryDirectory() as work:
-        for name in LIBRARIES:
-            source = os.path.join(libraries_dir, name)
-            if not os.path.isfile(source):
-                raise SystemExit(f"pack: {source}: no such library (build it first)")
-            target = os.path.join(work, name)
-            shutil.copyfile(source, target)
-            subprocess.run([strip, "--strip-all", target], check=True)
-            sizes[name] = (os.path.getsize(source), os.path.getsize(target))
-            with open(target, "rb") as built:
-                files[name] = built.read()
+    stripped(LIBRARIES, libraries_dir, strip, files, sizes)
     for reference in REFERENCES:
         with open(os.path.join(ROOT, reference), "rb") as source:
             text = source.read()

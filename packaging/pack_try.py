@@ -11,10 +11,7 @@ its HTML page, TRY.txt and SHA256SUMS. Entries carry the drop-in package's fixed
 import argparse
 import hashlib
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -47,16 +44,7 @@ def members():
 def pack_try(programs_dir, strip, out_dir):
     version = pack.package_version()
     files = {}
-    with tempfile.TemporaryDirectory() as work:
-        for name in PROGRAMS:
-            source = os.path.join(programs_dir, name)
-            if not os.path.isfile(source):
-                raise SystemExit(f"pack_try: {source}: no such program (build it first)")
-            target = os.path.join(work, name)
-            shutil.copyfile(source, target)
-            subprocess.run([strip, "--strip-all", target], check=True)
-            with open(target, "rb") as built:
-                files[name] = built.read()
+    pack.stripped(PROGRAMS, programs_dir, strip, files)
     for name in EXAMPLES:
         with open(os.path.join(ROOT, "examples", name), "rb") as source:
             files[f"examples/{name}"] = source.read()

@@ -15,7 +15,7 @@ const char USAGE[] =
     "      --figures prints every N turns and at the end what the process holds (windows,\n"
     "      graphs, private memory, handles) and what of it grew\n"
     "  mfxrun --check APP.json\n"
-    "      reads and checks the application file only\n"
+    "      reads and checks the application file only, and warns of what may not be meant\n"
     "  mfxrun --edit APP.json OBJECT --snapshot FILE.png\n"
     "      draws the blur object's editor preview over the frame's background\n"
     "  mfxrun --info LIBRARY\n"

@@ -35,11 +35,7 @@ constexpr COLORREF BORDER = RGB(0, 255, 0);
 class PlayerEngine : public ::testing::Test {
 protected:
     ComApartment com;
-    VideoHost video{[] {
-        mfx::HostRuntimeOptions options;
-        options.showFrame = true;  // the pixels are read back from the screen
-        return options;
-    }()};
+    VideoHost video{ShownFrame()};  // the pixels are read back from the screen
 
     mfx::Instance* Create(const char* clip, uint16_t options) {
         LRESULT answer = -2;

@@ -86,11 +86,7 @@ RECT MonitorOf(HWND window) {
 class FullScreen : public ::testing::Test {
 protected:
     ComApartment com;
-    VideoHost video{[] {
-        mfx::HostRuntimeOptions options;
-        options.showFrame = true;  // the pixels are read back from the screen
-        return options;
-    }()};
+    VideoHost video{ShownFrame()};  // the pixels are read back from the screen
 
     mfx::Instance* Create(const char* clip, uint16_t options = 0) {
         LRESULT answer = -2;

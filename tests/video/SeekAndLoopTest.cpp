@@ -50,11 +50,7 @@ constexpr int BAND_ROW = SIDE_H * 7 / 8;
 class SeekAndLoop : public ::testing::TestWithParam<Clip> {
 protected:
     ComApartment com;
-    VideoHost video{[] {
-        mfx::HostRuntimeOptions options;
-        options.showFrame = true;  // the pixels are read back from the screen
-        return options;
-    }()};
+    VideoHost video{ShownFrame()};  // the pixels are read back from the screen
     mfx::Instance* object = nullptr;
 
     void SetUp() override {

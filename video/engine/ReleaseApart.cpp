@@ -7,7 +7,7 @@ namespace {
 
 struct Release {
     IUnknown* object;
-    HMODULE owner;  // the module of the object's code, held loaded for the release; may be null
+    HMODULE codeModule;  // the module of the object's code, held loaded for the release; may be null
 };
 
 // The thread holds this library, and the module whose code the release runs (the media services'),
@@ -17,7 +17,7 @@ struct Release {
 DWORD WINAPI ReleaseThenLeave(void* parameter) {
     Release* release = static_cast<Release*>(parameter);
     release->object->Release();
-    if (release->owner) FreeLibrary(release->owner);
+    if (release->codeModule) FreeLibrary(release->codeModule);
     delete release;
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -27,13 +27,13 @@ DWORD WINAPI ReleaseThenLeave(void* parameter) {
 
 // The module that holds the object's table of operations, with a reference of its own; null when
 // the table lies in no module (an object made on the heap by a test).
-HMODULE HoldOwner(IUnknown* object) {
-    HMODULE owner = nullptr;
+HMODULE HoldCodeModule(IUnknown* object) {
+    HMODULE module = nullptr;
     const void* table = *reinterpret_cast<void* const*>(object);
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, static_cast<LPCWSTR>(table), &owner)) {
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, static_cast<LPCWSTR>(table), &module)) {
         return nullptr;
     }
-    return owner;
+    return module;
 }
 
 }  // namespace
@@ -43,13 +43,13 @@ void ReleaseApart(IUnknown* object) {
     HMODULE self = nullptr;
     if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&ReleaseThenLeave),
                            &self)) {
-        Release* release = new (std::nothrow) Release{object, HoldOwner(object)};
+        Release* release = new (std::nothrow) Release{object, HoldCodeModule(object)};
         if (release) {
             if (HANDLE thread = CreateThread(nullptr, 0, ReleaseThenLeave, release, 0, nullptr)) {
                 CloseHandle(thread);
                 return;
             }
-            if (release->owner) FreeLibrary(release->owner);
+            if (release->codeModule) FreeLibrary(release->codeModule);
             delete release;
         }
         FreeLibrary(self);

@@ -31,6 +31,13 @@ inline VideoEditData MakeEditData(int16_t width, int16_t height, uint16_t option
 
 inline VideoRunData& RecordOf(mfx::Instance* instance) { return instance->as<VideoRunData>(); }
 
+// A host whose frame window is shown: the tests that read a player's pixels back from the screen.
+inline mfx::HostRuntimeOptions ShownFrame() {
+    mfx::HostRuntimeOptions options;
+    options.showFrame = true;
+    return options;
+}
+
 // A host with Flickbox.mfx loaded and initialised, as the host's run-time starts an application.
 struct VideoHost {
     mfx::HostRuntime host;
