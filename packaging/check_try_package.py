@@ -36,6 +36,9 @@ EXPECTED = {
                                        ("the click in turn 150 resumes it", fired(t, 1) == [150])],
     "pause-and-resume.json": lambda t: [("the left click in turn 30 pauses", fired(t, 0) == [30]),
                                         ("the right click in turn 80 goes on", fired(t, 1) == [80])],
+    "pause-and-resume-one-button.json": lambda t: [("each click reaches the flag", fired(t, 0) == [30, 80, 130]),
+                                                   ("paused after the first and third", fired(t, 1) == [31, 131]),
+                                                   ("going on after the second", fired(t, 2) == [81])],
     "switch-files.json": lambda t: [("switched to the short clip once", len(fired(t, 0)) == 1),
                                     ("and back once", len(fired(t, 1)) == 1)],
     "growing-blur.json": lambda t: [(f"event {e} in turn {25 * (e + 1)}", fired(t, e) == [25 * (e + 1)])

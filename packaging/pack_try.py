@@ -21,8 +21,8 @@ import pack  # noqa: E402
 ROOT = pack.ROOT
 PROGRAMS = ["mfxrun.exe", "MMFS2.dll"] + pack.LIBRARIES
 # The worked examples of both references, as examples/ holds them.
-EXAMPLES = ["loop-a-clip.json", "pause-and-click.json", "pause-and-resume.json", "switch-files.json",
-            "growing-blur.json"]
+EXAMPLES = ["loop-a-clip.json", "pause-and-click.json", "pause-and-resume.json", "pause-and-resume-one-button.json",
+            "switch-files.json", "growing-blur.json"]
 MEDIA = ["clip.avi", "clip-b.avi", "background.png", "mask.png"]
 DOCUMENT = "docs/mfxrun.md"
 

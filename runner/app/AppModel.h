@@ -61,6 +61,7 @@ struct Condition {
         ClickOn,       // a mouse click inside an object's rectangle since the last turn
         Compare,       // an expression compared with a value
         OnlyOnce,      // true the first time it is tested, never again
+        Flag,          // one of the application's flags is on (or off)
     } kind = Kind::Object;
     std::string path;  // where it stands in the file, for messages
     bool negate = false;
@@ -80,6 +81,9 @@ struct Condition {
     int64_t interval = 0;  // EveryTurns, EveryMs, OnTurn
     int64_t offset = 0;    // EveryTurns: 0 to interval - 1
     ButtonKind button = ButtonKind::Left;  // ClickOn
+
+    std::string flag;     // Flag: its name
+    bool flagOn = true;   // Flag: the state that holds
 };
 
 struct Action {
@@ -89,6 +93,7 @@ struct Action {
         Snapshot,  // write a picture of the frame window
         Click,     // send a real mouse click to the window under a point of the frame
         Show,      // write expressions' values to the trace and the console
+        SetFlag,   // turn one of the application's flags on, off, or over
     } kind = Kind::Object;
     std::string path;
 
@@ -104,6 +109,9 @@ struct Action {
     bool doubleClick = false;
 
     std::vector<Watch> shows;  // Show: what to write, labelled as watches are
+
+    std::string flag;  // SetFlag: its name
+    enum class FlagChange { On, Off, Toggle } flagChange = FlagChange::On;
 };
 
 struct Event {

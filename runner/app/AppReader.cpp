@@ -650,6 +650,11 @@ private:
             AllowKeys(j, path, {"onlyOnce", "not"});
             if (!j["onlyOnce"].is_boolean() || !j["onlyOnce"].get<bool>()) Fail(Key(path, "onlyOnce"), "expected true");
             c.kind = Condition::Kind::OnlyOnce;
+        } else if (j.contains("flag")) {
+            AllowKeys(j, path, {"flag", "is", "not"});
+            c.kind = Condition::Kind::Flag;
+            c.flag = FlagName(j["flag"], Key(path, "flag"));
+            c.flagOn = GetBool(j, path, "is", true);
         } else if (j.contains("clickOn")) {
             AllowKeys(j, path, {"clickOn", "button", "not"});
             c.kind = Condition::Kind::ClickOn;
@@ -657,7 +662,7 @@ private:
             c.button = ToButton(j, path);
         } else {
             Fail(path, "unknown condition: expected one of \"condition\" (with \"object\"), \"compare\", "
-                       "\"startOfFrame\", \"everyTurns\", \"everyMs\", \"onTurn\", \"onlyOnce\", \"clickOn\"");
+                       "\"startOfFrame\", \"everyTurns\", \"everyMs\", \"onTurn\", \"onlyOnce\", \"clickOn\", \"flag\"");
         }
         return c;
     }
@@ -711,6 +716,21 @@ private:
             }
             a.button = ToButton(j, path);
             a.doubleClick = GetBool(j, path, "double", false);
+        } else if (j.contains("setFlag")) {
+            AllowKeys(j, path, {"setFlag", "to"});
+            a.kind = Action::Kind::SetFlag;
+            a.flag = FlagName(j["setFlag"], Key(path, "setFlag"));
+            const std::string tp = Key(path, "to");
+            const auto to = j.find("to");
+            if (to == j.end() || (to->is_boolean() && to->get<bool>())) {
+                a.flagChange = Action::FlagChange::On;
+            } else if (to->is_boolean()) {
+                a.flagChange = Action::FlagChange::Off;
+            } else if (to->is_string() && to->get<std::string>() == "toggle") {
+                a.flagChange = Action::FlagChange::Toggle;
+            } else {
+                Fail(tp, "expected true, false or \"toggle\"");
+            }
         } else if (j.contains("show")) {
             AllowKeys(j, path, {"show"});
             a.kind = Action::Kind::Show;
@@ -721,7 +741,7 @@ private:
             for (std::size_t i = 0; i < list.size(); ++i) a.shows.push_back(ReadWatch(list[i], Index(sp, i)));
         } else {
             Fail(path, "unknown action: expected one of \"action\" (with \"object\"), \"end\", \"snapshot\", \"click\", "
-                       "\"show\"");
+                       "\"show\", \"setFlag\"");
         }
         return a;
     }
@@ -750,6 +770,11 @@ private:
                           e.conditions[0].raisedByObject && !e.conditions[0].negate;
             app_.events.push_back(std::move(e));
         }
+    }
+
+    std::string FlagName(const json& j, const std::string& path) {
+        if (!j.is_string() || j.get<std::string>().empty()) Fail(path, "expected a flag's name");
+        return j.get<std::string>();
     }
 
     Watch ReadWatch(const json& j, const std::string& path) {

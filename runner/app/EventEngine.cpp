@@ -84,6 +84,7 @@ bool EventEngine::Test(const Condition& c) {
         }
         case Condition::Kind::ClickOn: return context_.ClickedOn(c.object, c.button);
         case Condition::Kind::OnlyOnce: return testedOnce_.insert(&c).second;
+        case Condition::Kind::Flag: return flags_[c.flag] == c.flagOn;
         case Condition::Kind::Compare: {
             bool ok = false;
             Value left = EvaluateExpression(c.compared, &ok);
@@ -249,6 +250,11 @@ void EventEngine::Perform(const Action& a) {
             }
             std::string error;
             if (!context_.SimulateClick(x, y, a.button, a.doubleClick, &error)) Error(a.path, error);
+            return;
+        }
+        case Action::Kind::SetFlag: {
+            bool& flag = flags_[a.flag];
+            flag = a.flagChange == Action::FlagChange::Toggle ? !flag : a.flagChange == Action::FlagChange::On;
             return;
         }
         case Action::Kind::Show: {

@@ -75,6 +75,7 @@ private:
     EventContext& context_;
     std::map<std::pair<int, int>, int64_t> actionsRun_;
     std::set<const Condition*> testedOnce_;  // the "onlyOnce" conditions that have held
+    std::map<std::string, bool> flags_;      // the application's flags, all off at the start
     int depth_ = 0;  // nesting of immediate evaluations (an action may make an object raise again)
 };
 

@@ -170,6 +170,21 @@ TEST(Examples, PauseAndResumeWithTheMouse) {
     RemoveOutputDirIfAllPassed(dir);
 }
 
+// One button both pauses and resumes: its click turns a flag over, and the flag decides, in the
+// turn after each click.
+TEST(Examples, OneButtonPausesAndResumes) {
+    std::string dir = FreshOutputDir("example-one-button");
+    ExampleRun run = RunExample("pause-and-resume-one-button", dir);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err << run.result.out;
+    EXPECT_EQ(FiredTurns(run.trace, 0), (std::vector<int64_t>{30, 80, 130})) << "each click reaches the flag";
+    EXPECT_EQ(FiredTurns(run.trace, 1), (std::vector<int64_t>{31, 131})) << "the first and third pause";
+    EXPECT_EQ(FiredTurns(run.trace, 2), (std::vector<int64_t>{81})) << "the second goes on";
+    for (int64_t turn = 33; turn < 80; ++turn) EXPECT_EQ(Time(run, turn), Time(run, 32)) << "still in turn " << turn;
+    EXPECT_GT(Time(run, 125), Time(run, 82) + 0.6) << "the clip goes on after the second click";
+    for (int64_t turn = 134; turn <= 200; ++turn) EXPECT_EQ(Time(run, turn), Time(run, 133)) << "still in turn " << turn;
+    RemoveOutputDirIfAllPassed(dir);
+}
+
 // From a current folder of its own: the names of "New file %0" are found beside the application.
 TEST(Examples, SwitchFiles) {
     std::string dir = FreshOutputDir("example-switch");
