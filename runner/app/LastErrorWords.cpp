@@ -25,7 +25,7 @@ const catalog::Routine* FindVideoRoutine(const std::string& text) {
 // The host's own calls, as the references' "The last error" section words them.
 const char* HOST_CALL_WORDS[][2] = {
     {"CreateRunObject", "8 no player window could be made; 4 no media graph could be built; 16 the window "
-                        "could not be placed; 1 no such file or folder; -1 the file cannot be played"},
+                        "could not be placed; -1 the file cannot be played"},
     {"DisplayRunObject", "0; -1 without the player window"},
 };
 
