@@ -2,7 +2,6 @@
 
 #include <new>
 
-
 namespace {
 
 struct Release {
@@ -26,7 +25,7 @@ DWORD WINAPI ReleaseThenLeave(void* parameter) {
 }
 
 // The module that holds the object's table of operations, with a reference of its own; null when
-// the table lies in no module (an object made on the heap by a test).
+// the table lies in no module.
 HMODULE HoldCodeModule(IUnknown* object) {
     HMODULE module = nullptr;
     const void* table = *reinterpret_cast<void* const*>(object);
