@@ -291,10 +291,6 @@ TEST_F(MfPlayerTest, CueFromPlayingStopsAtThePositionAndPlayStartsThere) {
 }
 
 // A cue at the end holds the last frame and Play from there ends without playing the clip again.
-// The time a cue takes is no measure of speed here: every wait on its way that can run out
-// without failing the cue lasts 1 s or more before it does (the close of the session before it
-// did so, 3 s, when that session's source had ended while it was starting), but the 50 ms away
-// from the grabber's deliveries; the cue itself takes some 50 ms under load.
 TEST_F(MfPlayerTest, CueAtTheEndShowsTheLastFrameAndPlayEndsAtOnce) {
     ASSERT_EQ(Open(VIDEO_WITH_SOUND), S_OK);
     MemoryPicture picture(32, 24);
@@ -337,7 +333,7 @@ TEST_F(MfPlayerTest, VolumeReadsBackWhatWasSetAndOnlyWithSound) {
     }
     EXPECT_EQ(player->SetVolume(-10001), E_INVALIDARG);
     EXPECT_EQ(player->SetVolume(1), E_INVALIDARG);
-    // A seek builds the session again; the volume goes with it.
+    // The volume stays through a seek.
     ASSERT_EQ(player->SetVolume(-2500), S_OK);
     ASSERT_EQ(player->Play(), S_OK);
     ASSERT_EQ(player->Seek(500 * MS), S_OK);
@@ -363,18 +359,8 @@ TEST_F(MfPlayerTest, AudioOnlyPlaysCuesAndEnds) {
 }
 
 // Destroyed in every state, each destruction ends promptly, and over many rounds the process keeps
-// no handles and next to nothing of the players gone. Under Wine 8 the sample grabber sink, the
-// audio renderer and the presentation clock of every session, even one never started, stay
-// referenced inside Media Foundation after their shutdown. Counted at the session's destruction
-// (each object held once more and probed a second later), the media session, the source, the
-// topology and the grabber's activate had no holder left but that probe, nor did the session's
-// event callback live on; the grabber sink kept 2 or 3 references that were not ours, the renderer
-// 1 to 3, the clock 1 or 2, and the grabber never released its callback, so what the callback
-// holds after its shutdown is kept for good (tests/video/MfGrabberCallbackTest.cpp). What stays:
-// a handle and about 1.7 KB of heap for a session never started on a silent clip, some 8.5 KB once
-// it ran; three handles and 4 to 15 KB with sound, and some 230 KB of the renderer's buffers (a
-// renderer made and shut down without a session keeps nothing). A session of ours kept would
-// hold its source, decoders and frame (300 KB of heap alone).
+// no handles and next to nothing of the players gone: a player's reader, its threads, its frames
+// or its sound device kept would be several handles and megabytes a round.
 TEST_F(MfPlayerTest, DestructionInEveryStateIsPromptAndLeavesNothing) {
     using Step = std::function<void(MfPlayer&)>;
     const std::vector<Step> states = {
@@ -405,10 +391,8 @@ TEST_F(MfPlayerTest, DestructionInEveryStateIsPromptAndLeavesNothing) {
         const long handlesGrown = static_cast<long>(mfx::ProcessFigures::Take(nullptr).handles) - handlesBefore;
         long long heapGrown = static_cast<long long>(mfx::HeapBusyBytes()) - heapBefore;
         long long privateGrown = static_cast<long long>(mfx::CommittedPrivateBytes()) - privateBefore;
-        // Wine's sessions keep 1 handle each on a silent clip and 3 with sound (the grabber's
-        // callback kept 2 more while it held its deliveries); a session's own events or threads left
-        // open would be several more a round.
-        EXPECT_LT(handlesGrown, rounds * 8L) << handlesGrown / static_cast<double>(rounds) << " handles a round";
+        // With sound Wine keeps 3 handles of each XAudio2 engine made and released.
+        EXPECT_LT(handlesGrown, rounds * 4L) << handlesGrown / static_cast<double>(rounds) << " handles a round";
         std::printf("[ figures ] %s: %.1f handles, %lld heap bytes a round\n", clip,
                     handlesGrown / static_cast<double>(rounds), heapGrown / rounds);
         EXPECT_LT(heapGrown, rounds * 32LL * 1024) << heapGrown / rounds << " heap bytes a round";

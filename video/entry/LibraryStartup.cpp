@@ -4,6 +4,7 @@
 
 #include "common/DebugTrace.h"
 #include "common/ModuleState.h"
+#include "mediafoundation/MfRuntime.h"
 
 extern "C" LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -63,6 +64,7 @@ extern "C" LRESULT MFX_CALL Initialize(HostEnvironment* environment, int quiet) 
 }
 
 extern "C" LRESULT MFX_CALL Free(HostEnvironment*) {
+    ShutDownMediaFoundation();
     if (ModuleState == MODULE_READY) {
         ModuleState = MODULE_CLASS_MISSING;
         UnregisterClassA(PLAYER_WINDOW_CLASS, ModuleInstance);

@@ -3,168 +3,107 @@
 #include <mferror.h>
 
 #include <algorithm>
+#include <chrono>
 #include <new>
-#include <string>
 
-#include "mediafoundation/MfEventQueue.h"
-#include "mediafoundation/MfFrameStore.h"
 #include "mediafoundation/MfRuntime.h"
-#include "mediafoundation/MfSession.h"
 #include "mediafoundation/MfVolume.h"
-
-namespace {
-// How long a cue waits for the frame at its position before pausing without it.
-constexpr DWORD CUE_FRAME_WAIT_MS = 3000;
-// A pause refused near the end: how long the end it ran into may take to be told.
-constexpr DWORD END_AFTER_REFUSED_PAUSE_MS = 500;
-}  // namespace
+#include "mediafoundation/PlayerCore.h"
+#include "mediafoundation/PlayerThread.h"
 
 struct MfPlayer::Impl {
-    const MfFunctions* mf = nullptr;
-    std::wstring path;
-    std::shared_ptr<MfEventQueue> events;
-    std::shared_ptr<MfFrameStore> frames;
-    std::unique_ptr<MfSession> session;
-    unsigned generation = 0;
-    bool withAudio = true;  // false once the sound had nowhere to go
-    MfMediaFacts facts;
+    std::shared_ptr<PlayerCore> core;
+    HANDLE threads[2] = {nullptr, nullptr};
+    MfMediaFacts facts;  // a copy, read without the lock
     State state = State::Cued;
-    // Cued, or paused by a seek: the position asked for, which the clock only comes near.
-    bool holding = true;
-    LONGLONG heldPosition = 0;
-    bool endedWhileHeld = false;
     long volume = MF_VOLUME_FULL;
     unsigned framesDrawn = 0;
 
-    HRESULT Build();
-    HRESULT Rebuild(LONGLONG position);
-    HRESULT HoldAt(LONGLONG position);
-    HRESULT StartAt(LONGLONG position);
+    ~Impl() {
+        if (core) {
+            {
+                std::lock_guard<std::mutex> hold(core->lock);
+                core->stopping = true;
+                core->readerWake.notify_all();
+                core->presenterWake.notify_all();
+            }
+            core->events.Disconnect();
+        }
+        HANDLE running[2];
+        DWORD count = 0;
+        for (HANDLE thread : threads)
+            if (thread) running[count++] = thread;
+        if (count) WaitForMultipleObjects(count, running, TRUE, STOP_WAIT_MS);
+        for (DWORD i = 0; i < count; ++i) CloseHandle(running[i]);
+    }
+
     LONGLONG Clamp(LONGLONG position) const {
         if (facts.duration > 0) position = std::min(position, facts.duration);
         return std::max<LONGLONG>(position, 0);
     }
+
+    // Waits (bounded) until the frame of the current generation is shown or there is none to show.
+    void WaitForFrame(std::unique_lock<std::mutex>& held) {
+        if (!facts.hasVideo) return;
+        core->hostWake.wait_for(held, std::chrono::milliseconds(FRAME_WAIT_MS),
+                                [&] { return !core->showNext || core->stopping; });
+    }
 };
 
-HRESULT MfPlayer::Impl::Build() {
-    ++generation;
-    events->SetGeneration(generation);
-    frames->Resume();
-    endedWhileHeld = false;
-    HRESULT hr = MfSession::Build(*mf, path.c_str(), withAudio, frames, events, generation, &session);
-    if (hr == MF_E_NO_AUDIO_PLAYBACK_DEVICE && withAudio) {
-        // A video still plays without its sound; an audio file fails with this answer.
-        withAudio = false;
-        ++generation;
-        events->SetGeneration(generation);
-        hr = MfSession::Build(*mf, path.c_str(), false, frames, events, generation, &session);
-    }
-    if (FAILED(hr)) return hr;
-    facts = session->Facts();
-    if (facts.hasAudio) session->SetLevel(LinearLevel(volume));
-    return S_OK;
-}
-
-HRESULT MfPlayer::Impl::Rebuild(LONGLONG position) {
-    heldPosition = position;
-    holding = true;
-    if (session && !session->Started()) return S_OK;  // a session not started yet starts anywhere
-    session.reset();
-    return Build();
-}
-
-// Starts a fresh session at position and pauses it on the first frame, shown meanwhile without
-// sound. Without video nothing needs to run: the start waits for Play.
-HRESULT MfPlayer::Impl::HoldAt(LONGLONG position) {
-    HRESULT hr = Rebuild(position);
-    if (FAILED(hr) || !facts.hasVideo) return hr;
-    // At the end the last frame is shown: a start there would end with none.
-    LONGLONG start = position;
-    if (facts.frameDuration > 0 && facts.duration > facts.frameDuration)
-        start = std::min(position, facts.duration - facts.frameDuration);
-    if (facts.hasAudio) session->SetLevel(0.0f);
-    frames->HoldNextFrame();
-    hr = session->Start(&start);
-    // Near the end the session may end before it can be paused, and then needs no pause.
-    if (SUCCEEDED(hr)) {
-        session->WaitForFrame(frames->FrameHeld(), CUE_FRAME_WAIT_MS);
-        if (!session->Ended()) hr = session->Pause();
-        if (FAILED(hr) && session->WaitForEnd(END_AFTER_REFUSED_PAUSE_MS)) hr = S_OK;
-    }
-    if (facts.hasAudio) session->SetLevel(LinearLevel(volume));
-    return hr;
-}
-
-HRESULT MfPlayer::Impl::StartAt(LONGLONG position) {
-    HRESULT hr = Rebuild(position);
-    if (SUCCEEDED(hr)) hr = session->Start(&position);
-    holding = false;
-    return hr;
-}
-
-HRESULT MfPlayer::Open(const wchar_t* path, HWND notifyWindow, UINT notifyMessage,
-                       std::unique_ptr<MfPlayer>* out) {
+HRESULT MfPlayer::Open(const wchar_t* path, HWND notifyWindow, UINT notifyMessage, std::unique_ptr<MfPlayer>* out) {
     if (!out) return E_POINTER;
     out->reset();
     if (!path || !*path) return E_INVALIDARG;
     HRESULT hr = S_OK;
-    const MfFunctions* mf = AcquireMediaFoundation(&hr);
+    const MfFunctions* mf = StartMediaFoundation(&hr);
     if (!mf) return hr;
+
     std::unique_ptr<Impl> impl(new (std::nothrow) Impl);
-    std::unique_ptr<MfPlayer> player;
-    if (impl) {
-        impl->mf = mf;
-        impl->path = path;
-        impl->events = std::make_shared<MfEventQueue>(notifyWindow, notifyMessage);
-        impl->frames = std::make_shared<MfFrameStore>();
-        // From here the player owns the share of Media Foundation.
-        player.reset(new (std::nothrow) MfPlayer(std::move(impl)));
+    if (!impl) return E_OUTOFMEMORY;
+    impl->core.reset(new (std::nothrow) PlayerCore(path, notifyWindow, notifyMessage, AudioDevicePreference::Any));
+    if (!impl->core) return E_OUTOFMEMORY;
+    std::shared_ptr<PlayerCore> core = impl->core;
+    impl->threads[0] = StartPlayerThread([core, mf] { RunReader(core, *mf); });
+    impl->threads[1] = StartPlayerThread([core] { RunPresenter(core); });
+    if (!impl->threads[0] || !impl->threads[1]) return E_OUTOFMEMORY;  // Impl stops what started
+
+    std::unique_lock<std::mutex> held(core->lock);
+    if (!core->hostWake.wait_for(held, std::chrono::milliseconds(OPEN_WAIT_MS), [&] { return core->opened; })) {
+        // The reader's thread lets the late result go; the player is stopped as it goes.
+        return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
     }
-    if (!player) {
-        ReleaseMediaFoundation();
-        return E_OUTOFMEMORY;
-    }
-    hr = player->impl_->Build();
-    if (FAILED(hr)) return hr;
-    *out = std::move(player);
-    return S_OK;
+    if (FAILED(core->openResult)) return core->openResult;
+    impl->facts = core->facts;
+    held.unlock();
+    out->reset(new (std::nothrow) MfPlayer(std::move(impl)));
+    return *out ? S_OK : E_OUTOFMEMORY;
 }
 
 MfPlayer::MfPlayer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-MfPlayer::~MfPlayer() {
-    impl_->events->Disconnect();
-    impl_->session.reset();
-    impl_.reset();
-    ReleaseMediaFoundation();
-}
+MfPlayer::~MfPlayer() = default;
 
 HRESULT MfPlayer::Play() {
     Impl& p = *impl_;
+    PlayerCore& core = *p.core;
+    std::lock_guard<std::mutex> hold(core.lock);
     switch (p.state) {
-    case State::Playing:
-        return S_OK;
-    case State::Ended: {
-        HRESULT hr = p.StartAt(0);
-        if (SUCCEEDED(hr)) p.state = State::Playing;
-        return hr;
+        case State::Playing:
+            return S_OK;
+        case State::Ended:
+            core.Reposition(0, false);
+            break;
+        case State::Cued:
+        case State::Paused:
+            if (core.mode == PlayerCore::Mode::Held) {
+                // Fresh from the open, the first frame decoded is shown as the start.
+                if (!core.frameShown) core.showNext = true;
+                if (core.ReadyToRun()) core.Run();
+                else core.mode = PlayerCore::Mode::Starting;
+                core.presenterWake.notify_all();
+            }
+            break;
     }
-    case State::Cued:
-    case State::Paused:
-        break;
-    }
-    if (!p.session) return MF_E_SHUTDOWN;
-    p.frames->Resume();
-    // A cue at the very end ended while it was held: playing from there ends at once (a start
-    // now would begin the file again).
-    if (p.endedWhileHeld || p.session->Ended()) {
-        p.state = State::Playing;
-        p.events->Push(MfEventKind::Ended, p.generation);
-        return S_OK;
-    }
-    HRESULT hr = p.session->Started() ? p.session->Start(nullptr) : p.session->Start(&p.heldPosition);
-    if (FAILED(hr)) return hr;
-    p.holding = false;
     p.state = State::Playing;
     return S_OK;
 }
@@ -173,30 +112,38 @@ HRESULT MfPlayer::Pause() {
     Impl& p = *impl_;
     if (p.state == State::Cued) p.state = State::Paused;
     if (p.state != State::Playing) return S_OK;
-    if (!p.session) return MF_E_SHUTDOWN;
-    HRESULT hr = p.session->Pause();
-    if (SUCCEEDED(hr)) p.state = State::Paused;
-    return hr;
+    std::lock_guard<std::mutex> hold(p.core->lock);
+    p.core->Hold();
+    p.state = State::Paused;
+    return S_OK;
 }
 
 HRESULT MfPlayer::Cue(LONGLONG position) {
     Impl& p = *impl_;
-    HRESULT hr = p.HoldAt(p.Clamp(position));
+    std::unique_lock<std::mutex> held(p.core->lock);
+    p.core->Reposition(p.Clamp(position), true);
     p.state = State::Cued;
-    return hr;
+    p.WaitForFrame(held);
+    return S_OK;
 }
 
 HRESULT MfPlayer::Seek(LONGLONG position) {
     Impl& p = *impl_;
-    position = p.Clamp(position);
     switch (p.state) {
-    case State::Playing:
-        return p.StartAt(position);
-    case State::Paused:
-        return p.HoldAt(position);
-    case State::Cued:
-    case State::Ended:
-        break;
+        case State::Playing: {
+            std::lock_guard<std::mutex> hold(p.core->lock);
+            p.core->Reposition(p.Clamp(position), false);
+            return S_OK;
+        }
+        case State::Paused: {
+            std::unique_lock<std::mutex> held(p.core->lock);
+            p.core->Reposition(p.Clamp(position), true);
+            p.WaitForFrame(held);
+            return S_OK;
+        }
+        case State::Cued:
+        case State::Ended:
+            break;
     }
     return Cue(position);
 }
@@ -212,14 +159,8 @@ HRESULT MfPlayer::GetPosition(LONGLONG* position) const {
         *position = p.facts.duration;
         return S_OK;
     }
-    if (p.holding || !p.session) {
-        *position = p.heldPosition;
-        return S_OK;
-    }
-    LONGLONG now = 0;
-    HRESULT hr = p.session->ClockTime(&now);
-    if (FAILED(hr)) return hr;
-    *position = p.Clamp(now);
+    std::lock_guard<std::mutex> hold(p.core->lock);
+    *position = p.Clamp(p.core->clock.Now());
     return S_OK;
 }
 
@@ -232,8 +173,9 @@ HRESULT MfPlayer::SetVolume(long hundredthsOfDb) {
     Impl& p = *impl_;
     if (!p.facts.hasAudio) return E_NOTIMPL;
     if (hundredthsOfDb < MF_VOLUME_SILENT || hundredthsOfDb > MF_VOLUME_FULL) return E_INVALIDARG;
-    if (!p.session) return MF_E_SHUTDOWN;
-    HRESULT hr = p.session->SetLevel(LinearLevel(hundredthsOfDb));
+    std::lock_guard<std::mutex> hold(p.core->lock);
+    if (!p.core->audio) return MF_E_SHUTDOWN;
+    const HRESULT hr = p.core->audio->SetLevel(LinearLevel(hundredthsOfDb));
     if (SUCCEEDED(hr)) p.volume = hundredthsOfDb;
     return hr;
 }
@@ -247,32 +189,68 @@ HRESULT MfPlayer::GetVolume(long* hundredthsOfDb) const {
     return S_OK;
 }
 
+float MfPlayer::DeviceLevel() const {
+    std::lock_guard<std::mutex> hold(impl_->core->lock);
+    return impl_->core->audio ? impl_->core->audio->Level() : -1.0f;
+}
+
+const char* MfPlayer::AudioDeviceKind() const {
+    std::lock_guard<std::mutex> hold(impl_->core->lock);
+    return impl_->core->audio ? impl_->core->audio->Kind() : nullptr;
+}
+
 bool MfPlayer::TakeEvent(Event* event) {
     Impl& p = *impl_;
     MfEventKind kind;
-    while (p.events->Take(&kind)) {
+    while (p.core->events.Take(&kind)) {
         switch (kind) {
-        case MfEventKind::NewFrame:
-            *event = Event::NewFrame;
-            return true;
-        case MfEventKind::Failed:
-            *event = Event::Failed;
-            return true;
-        case MfEventKind::Ended:
-            if (p.state != State::Playing) {
-                p.endedWhileHeld = true;
-                continue;
-            }
-            p.state = State::Ended;
-            *event = Event::Ended;
-            return true;
+            case MfEventKind::NewFrame:
+                *event = Event::NewFrame;
+                return true;
+            case MfEventKind::Failed:
+                *event = Event::Failed;
+                return true;
+            case MfEventKind::Ended:
+                if (p.state != State::Playing) continue;
+                p.state = State::Ended;
+                *event = Event::Ended;
+                return true;
         }
     }
     return false;
 }
 
+HRESULT MfPlayer::LastReadError() const {
+    std::lock_guard<std::mutex> hold(impl_->core->lock);
+    return impl_->core->readError;
+}
+
 bool MfPlayer::DrawFrame(HDC dc, const RECT& dest) {
-    if (!impl_->frames->Draw(dc, dest)) return false;
+    PlayerCore& core = *impl_->core;
+    std::unique_lock<std::mutex> held(core.lock);
+    const int slot = core.ring.PinShown();
+    if (slot == VideoFrameRing::NONE) return false;
+    const uint8_t* pixels = core.ring.Pixels(slot);
+    const int width = core.ring.Width(), height = core.ring.Height();
+    held.unlock();
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+    const int lines = StretchDIBits(dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, 0, 0,
+                                    width, height, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+    if (oldMode) SetStretchBltMode(dc, oldMode);
+
+    held.lock();
+    core.ring.Unpin();
+    core.readerWake.notify_all();
+    held.unlock();
+    if (lines == 0 || lines == static_cast<int>(GDI_ERROR)) return false;
     ++impl_->framesDrawn;
     return true;
 }

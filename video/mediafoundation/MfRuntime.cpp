@@ -5,8 +5,9 @@
 namespace {
 
 std::mutex runtimeLock;
-int shares = 0;
 bool loaded = false;
+bool started = false;
+int livePlayers = 0;
 MfFunctions functions{};
 HRESULT(WINAPI* startup)(ULONG, DWORD) = nullptr;
 HRESULT(WINAPI* shutdown)() = nullptr;
@@ -29,39 +30,48 @@ bool Find(HMODULE module, const char* name, Function* function) {
 HRESULT LoadFunctions() {
     HMODULE platform = LoadSystemLibrary(L"mfplat.dll");
     if (!platform) return HRESULT_FROM_WIN32(GetLastError());
-    HMODULE session = LoadSystemLibrary(L"mf.dll");
-    if (!session) return HRESULT_FROM_WIN32(GetLastError());
+    HMODULE readwrite = LoadSystemLibrary(L"mfreadwrite.dll");
+    if (!readwrite) return HRESULT_FROM_WIN32(GetLastError());
     bool found = Find(platform, "MFStartup", &startup) && Find(platform, "MFShutdown", &shutdown) &&
-                 Find(platform, "MFCreateSourceResolver", &functions.CreateSourceResolver) &&
+                 Find(platform, "MFCreateAttributes", &functions.CreateAttributes) &&
                  Find(platform, "MFCreateMediaType", &functions.CreateMediaType) &&
-                 Find(session, "MFCreateMediaSession", &functions.CreateMediaSession) &&
-                 Find(session, "MFCreateTopology", &functions.CreateTopology) &&
-                 Find(session, "MFCreateTopologyNode", &functions.CreateTopologyNode) &&
-                 Find(session, "MFCreateSampleGrabberSinkActivate",
-                      &functions.CreateSampleGrabberSinkActivate) &&
-                 Find(session, "MFCreateAudioRenderer", &functions.CreateAudioRenderer);
+                 Find(readwrite, "MFCreateSourceReaderFromURL", &functions.CreateSourceReaderFromURL);
     return found ? S_OK : HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
 }
 
 }  // namespace
 
-const MfFunctions* AcquireMediaFoundation(HRESULT* result) {
+const MfFunctions* StartMediaFoundation(HRESULT* result) {
     std::lock_guard<std::mutex> hold(runtimeLock);
     if (!loaded) {
         *result = LoadFunctions();
         if (FAILED(*result)) return nullptr;
         loaded = true;
     }
-    if (shares == 0) {
+    if (!started) {
         *result = startup(MF_VERSION, MFSTARTUP_FULL);
         if (FAILED(*result)) return nullptr;
+        started = true;
     }
-    ++shares;
     *result = S_OK;
     return &functions;
 }
 
-void ReleaseMediaFoundation() {
+void CountPlayerIn() {
     std::lock_guard<std::mutex> hold(runtimeLock);
-    if (shares > 0 && --shares == 0) shutdown();
+    ++livePlayers;
+}
+
+void CountPlayerOut() {
+    std::lock_guard<std::mutex> hold(runtimeLock);
+    --livePlayers;
+}
+
+void ShutDownMediaFoundation() {
+    std::lock_guard<std::mutex> hold(runtimeLock);
+    // A player's thread still finishing keeps Media Foundation up: shutting it under that thread
+    // would fail its calls midway.
+    if (!started || livePlayers > 0) return;
+    shutdown();
+    started = false;
 }

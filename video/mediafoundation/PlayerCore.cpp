@@ -1,0 +1,69 @@
+#include "mediafoundation/PlayerCore.h"
+
+#include <algorithm>
+
+#include "mediafoundation/MfRuntime.h"
+
+PlayerCore::PlayerCore(const wchar_t* path, HWND notifyWindow, UINT notifyMessage,
+                       AudioDevicePreference audioPreference)
+    : path(path), audioPreference(audioPreference), events(notifyWindow, notifyMessage) {
+    CountPlayerIn();
+}
+
+PlayerCore::~PlayerCore() { CountPlayerOut(); }
+
+LONGLONG PlayerCore::ContentEnd() const {
+    LONGLONG end = 0;
+    if (facts.hasVideo) end = std::max(end, videoReadTo);
+    if (facts.hasAudio) end = std::max(end, audioReadTo);
+    return facts.duration > 0 ? std::min(end, facts.duration) : end;
+}
+
+bool PlayerCore::AllPlayed(LONGLONG now) const {
+    const bool read = (!facts.hasVideo || videoEnded) && (!facts.hasAudio || audioEnded);
+    return read && !ring.HasQueued() && now >= ContentEnd();
+}
+
+bool PlayerCore::ReadyToRun() const {
+    const bool video = !facts.hasVideo || frameShown || videoEnded;
+    const bool sound = !facts.hasAudio || audioQueued || audioEnded;
+    return video && sound;
+}
+
+void PlayerCore::Reposition(LONGLONG position, bool hold) {
+    ++generation;
+    events.SetGeneration(generation);
+    seekOrdered = true;
+    seekTarget = position;
+    ring.DropQueued();
+    videoEnded = audioEnded = false;
+    videoReadTo = audioReadTo = position;
+    framesQueued = 0;
+    audioQueued = false;
+    readError = S_OK;
+    showNext = true;
+    frameShown = false;
+    clock.Stop();
+    clock.Set(position);
+    if (audio) {
+        audio->Stop();
+        audio->Flush();
+    }
+    mode = hold ? Mode::Held : Mode::Starting;
+    readerWake.notify_all();
+    presenterWake.notify_all();
+}
+
+void PlayerCore::Run() {
+    mode = Mode::Running;
+    clock.Start();
+    if (audio) audio->Start();
+    presenterWake.notify_all();
+}
+
+void PlayerCore::Hold() {
+    mode = Mode::Held;
+    clock.Stop();
+    if (audio) audio->Stop();
+    presenterWake.notify_all();
+}

@@ -1,0 +1,82 @@
+// What a player's three threads share: the host's (the player's calls), the reader's (decoding
+// ahead into the frame ring and the sound queue) and the presenter's (the clock: which frame is
+// due, when the media ends). One lock guards all of it. The threads hold it by a shared pointer, so
+// a thread still finishing after the player is gone touches nothing freed.
+#pragma once
+
+#include <windows.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "mediafoundation/AudioOutput.h"
+#include "mediafoundation/MediaReader.h"
+#include "mediafoundation/MfEventQueue.h"
+#include "mediafoundation/PlaybackClock.h"
+#include "mediafoundation/VideoFrameRing.h"
+
+// How far the reader decodes sound ahead of what the device has played.
+constexpr LONGLONG AUDIO_AHEAD = 4000000;  // 100 ns
+// Sound decoded this far behind the clock is dropped, not played late.
+constexpr LONGLONG AUDIO_TOO_LATE = 1000000;
+
+struct PlayerCore {
+    PlayerCore(const wchar_t* path, HWND notifyWindow, UINT notifyMessage, AudioDevicePreference audioPreference);
+    ~PlayerCore();
+    PlayerCore(const PlayerCore&) = delete;
+    PlayerCore& operator=(const PlayerCore&) = delete;
+
+    const std::wstring path;
+    const AudioDevicePreference audioPreference;
+    MfEventQueue events;
+
+    std::mutex lock;
+    std::condition_variable readerWake;
+    std::condition_variable presenterWake;
+    std::condition_variable hostWake;  // opened, a frame shown
+
+    // Opening: the reader's answer, or the host's giving up on it.
+    bool opened = false;
+    HRESULT openResult = E_PENDING;
+    MfMediaFacts facts;
+    bool stopping = false;
+
+    // The reader's order: every seek starts a generation; what was read for another is dropped.
+    unsigned generation = 0;
+    bool seekOrdered = false;
+    LONGLONG seekTarget = 0;
+
+    // The reader's progress in this generation.
+    bool videoEnded = false;
+    bool audioEnded = false;
+    LONGLONG videoReadTo = 0;  // where the last sample read ends
+    LONGLONG audioReadTo = 0;
+    int framesQueued = 0;
+    bool audioQueued = false;
+    HRESULT readError = S_OK;
+
+    // Presentation.
+    enum class Mode { Held, Starting, Running };
+    Mode mode = Mode::Held;
+    bool showNext = false;  // the next frame queued is shown at once, whatever the clock says
+    bool frameShown = false;  // in this generation
+    PlaybackClock clock;
+    VideoFrameRing ring;
+    std::unique_ptr<AudioOutput> audio;  // made and destroyed on the reader's thread
+
+    // Everything read and shown, and the clock past the content's end.
+    bool AllPlayed(LONGLONG now) const;
+    // Where the content ends: the file's length, or earlier where its streams end first.
+    LONGLONG ContentEnd() const;
+    bool ReadyToRun() const;
+    // Starts a generation at position: held, or starting as soon as its first frame is in.
+    void Reposition(LONGLONG position, bool hold);
+    void Run();
+    void Hold();
+};
+
+// The threads' bodies.
+void RunReader(const std::shared_ptr<PlayerCore>& core, const MfFunctions& mf);
+void RunPresenter(const std::shared_ptr<PlayerCore>& core);

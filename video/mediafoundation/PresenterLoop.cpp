@@ -1,0 +1,54 @@
+// The presenter's thread: the clock's side of a player. It shows the frames as they fall due,
+// starts the clock and the sound once a start has what it needs, and tells the end once everything
+// was read and played. The host learns of both through the player's events.
+#include <algorithm>
+#include <chrono>
+
+#include "mediafoundation/PlayerCore.h"
+
+namespace {
+
+// The longest the presenter sleeps while running: a bound on how late it notices anything the
+// clock brings (the end of a sound file, a frame queued while it slept).
+constexpr LONGLONG LONGEST_SLEEP = 200000;  // 100 ns
+
+void Present(PlayerCore& core) {
+    if (core.showNext && core.ring.ShowFirst()) {
+        core.showNext = false;
+        core.frameShown = true;
+        core.events.Push(MfEventKind::NewFrame, core.generation);
+        core.hostWake.notify_all();
+    } else if (core.showNext && (!core.facts.hasVideo || core.videoEnded)) {
+        core.showNext = false;  // nothing left to show
+        core.hostWake.notify_all();
+    }
+    if (core.mode == PlayerCore::Mode::Starting && core.ReadyToRun()) core.Run();
+    if (core.mode != PlayerCore::Mode::Running) return;
+    const LONGLONG now = core.clock.Now();
+    if (core.ring.ShowDue(now)) core.events.Push(MfEventKind::NewFrame, core.generation);
+    if (core.AllPlayed(now)) {
+        core.Hold();
+        if (FAILED(core.readError)) core.events.Push(MfEventKind::Failed, core.generation);
+        core.events.Push(MfEventKind::Ended, core.generation);
+    }
+}
+
+LONGLONG SleepFor(const PlayerCore& core) {
+    if (core.mode != PlayerCore::Mode::Running) return LONGEST_SLEEP;
+    const LONGLONG now = core.clock.Now();
+    LONGLONG until = now + LONGEST_SLEEP;
+    if (core.ring.HasQueued()) until = std::min(until, core.ring.FirstQueuedTime());
+    else until = std::min(until, std::max(now, core.ContentEnd()));
+    return std::max<LONGLONG>(until - now, 10000);
+}
+
+}  // namespace
+
+void RunPresenter(const std::shared_ptr<PlayerCore>& core) {
+    std::unique_lock<std::mutex> held(core->lock);
+    while (!core->stopping) {
+        if (core->opened && SUCCEEDED(core->openResult)) Present(*core);
+        const LONGLONG sleep = SleepFor(*core);
+        core->presenterWake.wait_for(held, std::chrono::microseconds(sleep / 10));
+    }
+}

@@ -1,0 +1,226 @@
+// The reader's thread: opens the file, then decodes ahead of the clock, the stream that is behind
+// first, video into the frame ring and sound into the device's queue, and moves the reader where
+// the host's seeks ask. The lock is never held while the reader decodes or a frame is converted.
+#include <objbase.h>
+#include <mferror.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "mediafoundation/MfVolume.h"
+#include "mediafoundation/PlayerCore.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+// How often a reader waiting on the sound device looks again: the device tells nothing as it plays.
+constexpr auto DEVICE_POLL = std::chrono::milliseconds(20);
+
+class Reader {
+public:
+    Reader(PlayerCore& core, const MfFunctions& mf) : core_(core), mf_(mf) {}
+
+    void Run() {
+        if (Open()) Loop();
+        // The sound device goes on this thread, which made it.
+        std::unique_ptr<AudioOutput> audio;
+        {
+            std::lock_guard<std::mutex> hold(core_.lock);
+            audio = std::move(core_.audio);
+        }
+    }
+
+private:
+    bool Open();
+    void Loop();
+    bool CanReadVideo() const {
+        return core_.facts.hasVideo && !core_.videoEnded && core_.ring.HasFree();
+    }
+    bool CanReadAudio() const {
+        return core_.facts.hasAudio && !core_.audioEnded && core_.audio && core_.audio->Queued() < AUDIO_AHEAD;
+    }
+    void TakeSeek(std::unique_lock<std::mutex>& held);
+    void ReadVideo(std::unique_lock<std::mutex>& held, unsigned generation);
+    void ReadAudio(std::unique_lock<std::mutex>& held, unsigned generation);
+    bool QueueFrame(std::unique_lock<std::mutex>& held, unsigned generation, IMFSample* sample, LONGLONG time);
+    void Fail(HRESULT hr) {
+        core_.readError = hr;
+        core_.videoEnded = core_.audioEnded = true;
+        core_.presenterWake.notify_all();
+    }
+
+    PlayerCore& core_;
+    const MfFunctions& mf_;
+    std::unique_ptr<MediaReader> reader_;
+    LONGLONG target_ = 0;  // frames and sound before it are not shown
+    ComPtr<IMFSample> lastEarly_;  // the last frame before the target, shown if nothing follows it
+    LONGLONG lastEarlyTime_ = 0;
+};
+
+bool Reader::Open() {
+    HRESULT hr = MediaReader::Open(mf_, core_.path.c_str(), &reader_);
+    std::unique_ptr<AudioOutput> audio;
+    if (SUCCEEDED(hr) && reader_->Facts().hasAudio) {
+        const HRESULT audioResult = CreateAudioOutput(reader_->AudioFormat(), core_.audioPreference, &audio);
+        // A video still plays without its sound; a sound file fails with the device's answer.
+        if (FAILED(audioResult)) {
+            if (reader_->Facts().hasVideo) reader_->DropAudio();
+            else hr = audioResult;
+        }
+    }
+    if (SUCCEEDED(hr) && reader_->Facts().hasVideo)
+        hr = core_.ring.Allocate(reader_->Facts().nativeSize.cx, reader_->Facts().nativeSize.cy);
+    if (SUCCEEDED(hr) && audio) audio->SetLevel(1.0f);
+
+    std::unique_lock<std::mutex> held(core_.lock);
+    if (SUCCEEDED(hr)) {
+        core_.facts = reader_->Facts();
+        core_.audio = std::move(audio);
+        // A file is open once its first frame is decoded: one whose video cannot be fails here,
+        // not later while it plays.
+        if (core_.facts.hasVideo) {
+            ReadVideo(held, core_.generation);
+            if (FAILED(core_.readError)) hr = core_.readError;
+        }
+    }
+    core_.openResult = hr;
+    core_.opened = true;
+    core_.hostWake.notify_all();
+    core_.presenterWake.notify_all();
+    held.unlock();
+    if (FAILED(hr)) {
+        reader_.reset();
+        return false;
+    }
+    return true;
+}
+
+void Reader::Loop() {
+    std::unique_lock<std::mutex> held(core_.lock);
+    while (!core_.stopping) {
+        if (core_.seekOrdered) {
+            TakeSeek(held);
+            continue;
+        }
+        const bool video = CanReadVideo();
+        const bool audio = CanReadAudio();
+        if (!video && !audio) {
+            core_.readerWake.wait_for(held, DEVICE_POLL);
+            continue;
+        }
+        const unsigned generation = core_.generation;
+        if (video && (!audio || core_.videoReadTo <= core_.audioReadTo)) ReadVideo(held, generation);
+        else ReadAudio(held, generation);
+    }
+}
+
+void Reader::TakeSeek(std::unique_lock<std::mutex>& held) {
+    core_.seekOrdered = false;
+    const unsigned generation = core_.generation;
+    target_ = core_.seekTarget;
+    // At the end the last frame is shown: the reader moved there would end with none.
+    LONGLONG from = target_;
+    const MfMediaFacts& facts = core_.facts;
+    if (facts.hasVideo && facts.frameDuration > 0 && facts.duration > facts.frameDuration)
+        from = std::min(from, facts.duration - facts.frameDuration);
+    lastEarly_.Reset();
+    held.unlock();
+    const HRESULT hr = reader_->Seek(from);
+    held.lock();
+    if (generation == core_.generation && FAILED(hr)) Fail(hr);
+}
+
+bool Reader::QueueFrame(std::unique_lock<std::mutex>& held, unsigned generation, IMFSample* sample,
+                        LONGLONG time) {
+    const int slot = core_.ring.TakeFree();
+    if (slot == VideoFrameRing::NONE) return false;
+    uint8_t* pixels = core_.ring.Pixels(slot);
+    const ptrdiff_t stride = core_.ring.Stride();
+    held.unlock();
+    const bool converted = reader_->ConvertFrame(sample, pixels, stride);
+    held.lock();
+    if (!converted || generation != core_.generation) {
+        core_.ring.GiveBack(slot);
+        return false;
+    }
+    core_.ring.Queue(slot, time);
+    ++core_.framesQueued;
+    core_.presenterWake.notify_all();
+    return true;
+}
+
+void Reader::ReadVideo(std::unique_lock<std::mutex>& held, unsigned generation) {
+    const LONGLONG frameDuration = core_.facts.frameDuration;
+    held.unlock();
+    ReadResult read;
+    const HRESULT hr = reader_->Read(MediaStream::Video, &read);
+    held.lock();
+    if (generation != core_.generation) return;
+    if (FAILED(hr)) {
+        Fail(hr);
+        return;
+    }
+    if (read.sample) {
+        const LONGLONG duration = read.duration > 0 ? read.duration : frameDuration;
+        // The frame whose first half covers the target is the first shown.
+        if (read.time + duration / 2 <= target_ && !read.ended) {
+            lastEarly_ = read.sample;
+            lastEarlyTime_ = read.time;
+            core_.videoReadTo = std::max(core_.videoReadTo, read.time + duration);
+            return;
+        }
+        if (QueueFrame(held, generation, read.sample.Get(), read.time))
+            core_.videoReadTo = std::max(core_.videoReadTo, read.time + duration);
+        if (generation != core_.generation) return;
+    }
+    if (read.ended) {
+        if (core_.framesQueued == 0 && lastEarly_) QueueFrame(held, generation, lastEarly_.Get(), lastEarlyTime_);
+        lastEarly_.Reset();
+        if (generation != core_.generation) return;
+        core_.videoEnded = true;
+        core_.presenterWake.notify_all();
+    }
+}
+
+void Reader::ReadAudio(std::unique_lock<std::mutex>& held, unsigned generation) {
+    held.unlock();
+    ReadResult read;
+    const HRESULT hr = reader_->Read(MediaStream::Audio, &read);
+    held.lock();
+    if (generation != core_.generation) return;
+    if (FAILED(hr)) {
+        Fail(hr);
+        return;
+    }
+    if (read.sample) {
+        const WAVEFORMATEX& format = reader_->AudioFormat();
+        ComPtr<IMFMediaBuffer> buffer;
+        BYTE* data = nullptr;
+        DWORD length = 0;
+        if (SUCCEEDED(read.sample->ConvertToContiguousBuffer(&buffer)) &&
+            SUCCEEDED(buffer->Lock(&data, nullptr, &length))) {
+            const LONGLONG duration = read.duration > 0 ? read.duration
+                                                        : static_cast<LONGLONG>(length) * 10000000LL / format.nAvgBytesPerSec;
+            const LONGLONG end = read.time + duration;
+            const bool beforeTarget = end <= target_;
+            const bool late = core_.mode == PlayerCore::Mode::Running && end < core_.clock.Now() - AUDIO_TOO_LATE;
+            if (!beforeTarget && !late && core_.audio && core_.audio->Submit(data, length)) core_.audioQueued = true;
+            buffer->Unlock();
+            core_.audioReadTo = std::max(core_.audioReadTo, end);
+            core_.presenterWake.notify_all();
+        }
+    }
+    if (read.ended) {
+        core_.audioEnded = true;
+        core_.presenterWake.notify_all();
+    }
+}
+
+}  // namespace
+
+void RunReader(const std::shared_ptr<PlayerCore>& core, const MfFunctions& mf) {
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    Reader(*core, mf).Run();
+    if (com) CoUninitialize();
+}

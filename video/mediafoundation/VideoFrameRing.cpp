@@ -1,0 +1,81 @@
+#include "mediafoundation/VideoFrameRing.h"
+
+#include <new>
+
+HRESULT VideoFrameRing::Allocate(int width, int height) {
+    if (width <= 0 || height <= 0) return E_INVALIDARG;
+    const unsigned long long bytes = 4ULL * static_cast<unsigned>(width) * static_cast<unsigned>(height);
+    if (bytes > 0x7FFFFFFFULL) return E_OUTOFMEMORY;
+    for (Slot& slot : slots_) {
+        slot.pixels.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
+        if (!slot.pixels) {
+            for (Slot& made : slots_) made.pixels.reset();
+            return E_OUTOFMEMORY;
+        }
+    }
+    width_ = width;
+    height_ = height;
+    return S_OK;
+}
+
+int VideoFrameRing::TakeFree() {
+    for (int slot = 0; slot < SLOTS; ++slot) {
+        if (slots_[slot].use == Use::Free && slot != pinned_ && slots_[slot].pixels) {
+            slots_[slot].use = Use::Filling;
+            return slot;
+        }
+    }
+    return NONE;
+}
+
+void VideoFrameRing::Queue(int slot, LONGLONG time) {
+    slots_[slot].time = time;
+    slots_[slot].use = Use::Queued;
+    queued_.push_back(slot);
+}
+
+void VideoFrameRing::GiveBack(int slot) { slots_[slot].use = Use::Free; }
+
+void VideoFrameRing::Show(int slot) {
+    if (shown_ != NONE) slots_[shown_].use = Use::Free;
+    shown_ = slot;
+    slots_[slot].use = Use::Shown;
+}
+
+bool VideoFrameRing::ShowDue(LONGLONG now) {
+    int due = NONE;
+    while (!queued_.empty() && slots_[queued_.front()].time <= now) {
+        if (due != NONE) slots_[due].use = Use::Free;
+        due = queued_.front();
+        queued_.pop_front();
+    }
+    if (due == NONE) return false;
+    Show(due);
+    return true;
+}
+
+bool VideoFrameRing::ShowFirst() {
+    if (queued_.empty()) return false;
+    const int first = queued_.front();
+    queued_.pop_front();
+    Show(first);
+    return true;
+}
+
+void VideoFrameRing::DropQueued() {
+    for (int slot : queued_) slots_[slot].use = Use::Free;
+    queued_.clear();
+}
+
+int VideoFrameRing::PinShown() {
+    pinned_ = shown_;
+    return pinned_;
+}
+
+void VideoFrameRing::Unpin() { pinned_ = NONE; }
+
+bool VideoFrameRing::HasFree() const {
+    for (int slot = 0; slot < SLOTS; ++slot)
+        if (slots_[slot].use == Use::Free && slot != pinned_ && slots_[slot].pixels) return true;
+    return false;
+}

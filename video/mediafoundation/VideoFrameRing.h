@@ -1,0 +1,60 @@
+// A player's decoded frames: a few BGRA pictures, filled by the reader in turn, queued in time
+// order and shown one at a time; the one being drawn is pinned and never filled meanwhile. Nothing
+// is copied between slots. Not locked: its player's lock guards every call, and a slot taken to be
+// filled or pinned to be drawn is the only one touched outside it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+class VideoFrameRing {
+public:
+    static constexpr int SLOTS = 4;
+    static constexpr int NONE = -1;
+
+    // Room for SLOTS pictures of width x height; E_OUTOFMEMORY when it cannot be had.
+    HRESULT Allocate(int width, int height);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    ptrdiff_t Stride() const { return static_cast<ptrdiff_t>(width_) * 4; }
+
+    bool HasFree() const;
+    // A free slot to fill, or NONE; Queue or GiveBack return it.
+    int TakeFree();
+    uint8_t* Pixels(int slot) { return slots_[slot].pixels.get(); }
+    void Queue(int slot, LONGLONG time);
+    void GiveBack(int slot);
+
+    bool HasQueued() const { return !queued_.empty(); }
+    LONGLONG FirstQueuedTime() const { return slots_[queued_.front()].time; }
+    // The newest queued frame due at now (every one before it let go) is shown; with no now, the
+    // first queued one. True when the frame shown changed.
+    bool ShowDue(LONGLONG now);
+    bool ShowFirst();
+    void DropQueued();
+
+    int Shown() const { return shown_; }
+    LONGLONG ShownTime() const { return shown_ == NONE ? 0 : slots_[shown_].time; }
+    // The shown frame, kept from filling until Unpin; NONE when none is shown.
+    int PinShown();
+    void Unpin();
+
+private:
+    enum class Use { Free, Filling, Queued, Shown };
+    struct Slot {
+        std::unique_ptr<uint8_t[]> pixels;
+        LONGLONG time = 0;
+        Use use = Use::Free;
+    };
+    void Show(int slot);
+
+    Slot slots_[SLOTS];
+    std::deque<int> queued_;
+    int shown_ = NONE;
+    int pinned_ = NONE;
+    int width_ = 0;
+    int height_ = 0;
+};
