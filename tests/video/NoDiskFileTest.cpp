@@ -277,11 +277,62 @@ TEST_P(NoDiskFile, NewFileFromSelectorAnswersAsForAFileNoFilterRenders) {
     PlaysAGoodClip(video, object);
 }
 
-// Only a name that opens as something other than a disk file is kept from the graph at creation; a
-// name that does not open here (a URL the graph's URL source can stream, a missing file) is the
-// graph's to answer. The scripted graph renders every name it is given and records it.
+// A pipe with one instance, taken: another open answers ERROR_PIPE_BUSY.
+class BusyPipe {
+public:
+    BusyPipe() : name_("\\\\.\\pipe\\flickbox-busy-" + std::to_string(GetCurrentProcessId())) {
+        server_ = CreateNamedPipeA(name_.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0,
+                                   nullptr);
+        client_ = CreateFileA(name_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    ~BusyPipe() {
+        if (client_ != INVALID_HANDLE_VALUE) CloseHandle(client_);
+        if (server_ != INVALID_HANDLE_VALUE) CloseHandle(server_);
+    }
+    BusyPipe(const BusyPipe&) = delete;
+    BusyPipe& operator=(const BusyPipe&) = delete;
+    const std::string& name() const { return name_; }
+    bool Busy() const { return server_ != INVALID_HANDLE_VALUE && client_ != INVALID_HANDLE_VALUE; }
+
+private:
+    std::string name_;
+    HANDLE server_;
+    HANDLE client_;
+};
+
+// A copy of a clip held open with no sharing: every other open answers ERROR_SHARING_VIOLATION.
+class SharedAwayFile {
+public:
+    SharedAwayFile() {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        name_ = std::string(temp) + "flickbox-shared-away-" + std::to_string(GetCurrentProcessId()) + ".avi";
+        CopyFileA(CLIP.c_str(), name_.c_str(), FALSE);
+        held_ = CreateFileA(name_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    ~SharedAwayFile() {
+        if (held_ != INVALID_HANDLE_VALUE) CloseHandle(held_);
+        DeleteFileA(name_.c_str());
+    }
+    SharedAwayFile(const SharedAwayFile&) = delete;
+    SharedAwayFile& operator=(const SharedAwayFile&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    HANDLE held_;
+};
+
+// Only a name that is not there or is no file name (a URL the graph's URL source can stream, a
+// missing file) is the graph's to answer besides a disk file; one that opens as something else, or
+// does not open for another reason (a busy pipe, a file shared away), is kept from it, and from
+// Media Foundation too (whose DLLs this program then never loads). The scripted graph renders every
+// name it is given and records it.
 TEST(NamesAtCreation, OnlyANameThatOpensAsNoDiskFileIsKeptFromTheGraph) {
     HeldPipe pipe;
+    BusyPipe busy;
+    ASSERT_TRUE(busy.Busy());
+    SharedAwayFile sharedAway;
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
     const struct {
@@ -295,6 +346,8 @@ TEST(NamesAtCreation, OnlyANameThatOpensAsNoDiskFileIsKeptFromTheGraph) {
         {"a serial port", "COM1", false},
         {"a held pipe", pipe.name(), false},
         {"a folder", temp, false},
+        {"a busy pipe", busy.name(), false},
+        {"a file shared away", sharedAway.name(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,6 +373,7 @@ TEST(NamesAtCreation, OnlyANameThatOpensAsNoDiskFileIsKeptFromTheGraph) {
         video.host.DestroyObject(object);
         EXPECT_TRUE(enginetest::ReleaseLastReference(graph, "graph"));
     }
+    EXPECT_EQ(GetModuleHandleA("mfreadwrite.dll"), nullptr) << "a name was given to Media Foundation";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -200,7 +200,7 @@ TEST_P(SeekAndLoop, GotoTimeWhilePausedShowsThereAndResumesFromThere) {
 
 // A time outside the clip, past its end or before its start: the graph is handed it as it is and,
 // under Wine, ends the clip at once; Media Foundation refuses it, and the clip plays on.
-TEST_P(SeekAndLoop, GotoTimeOutsideTheClipEndsItOnTheGraphAndChangesNothingOnMediaFoundation) {
+TEST_P(SeekAndLoop, GotoTimeOutsideTheClipEndsIt) {
     // Wine's graph over an MPEG-1 program stream wedges on a seek to its end or past it, even
     // stopped (no end comes, and its release never returns): docs/reliability.md.
     if (std::string(GetParam().name) == "mpeg1_mp2") GTEST_SKIP() << "Wine's MPEG-1 graph wedges on a seek to its end";
@@ -209,17 +209,9 @@ TEST_P(SeekAndLoop, GotoTimeOutsideTheClipEndsItOnTheGraphAndChangesNothingOnMed
         Act(ACT_GOTO_START);
         Act(ACT_PLAY);
         ASSERT_TRUE(TurnsUntil([&] { return Time() > 0.3; }, 3000));
-        const double before = Time();
         Act(ACT_GOTO_TIME, target);
-        if (GetParam().engine == Engine::Graph) {
-            EXPECT_TRUE(TurnsUntil([&] { return EndRaised(); }, 500)) << "\"Video Time(\" reads " << Time();
-            EXPECT_NEAR(Time(), LENGTH_S, 0.05);
-        } else {
-            Turns(300);
-            EXPECT_FALSE(EndRaised());
-            EXPECT_GT(Time(), before + 0.15) << "the clip plays on from where it was";
-            EXPECT_LT(Time(), before + 0.6);
-        }
+        EXPECT_TRUE(TurnsUntil([&] { return EndRaised(); }, 500)) << "\"Video Time(\" reads " << Time();
+        EXPECT_NEAR(Time(), LENGTH_S, 0.05);
     }
 }
 
@@ -232,9 +224,15 @@ INSTANTIATE_TEST_SUITE_P(Graph, SeekAndLoop,
                                            Clip{"mpeg1_mp2", "mpeg1_mp2_320x240.mpg", Engine::Graph}),
                          ClipName);
 
+// The small clips, and HD as authors' files come (High profile with B-frames, 30 fps).
 INSTANTIATE_TEST_SUITE_P(MediaFoundation, SeekAndLoop,
                          ::testing::Values(Clip{"mp4_h264_aac", "h264_aac_320x240.mp4", Engine::MediaFoundation},
-                                           Clip{"mp4_h264_silent", "h264_only_320x240.mp4", Engine::MediaFoundation}),
+                                           Clip{"mp4_h264_silent", "h264_only_320x240.mp4", Engine::MediaFoundation},
+                                           Clip{"hd720_h264_aac", "h264_aac_1280x720.mp4", Engine::MediaFoundation},
+                                           Clip{"hd720_h264_silent", "h264_only_1280x720.mp4", Engine::MediaFoundation},
+                                           Clip{"hd1080_h264_aac", "h264_aac_1920x1080.mp4", Engine::MediaFoundation},
+                                           Clip{"hd1080_h264_silent", "h264_only_1920x1080.mp4",
+                                                Engine::MediaFoundation}),
                          ClipName);
 
 }  // namespace

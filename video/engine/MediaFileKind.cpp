@@ -14,7 +14,23 @@ NameKind KindOf(const WCHAR* name) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS |
                                   SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS,
                               nullptr);
-    if (file == INVALID_HANDLE_VALUE) return NameKind::DoesNotOpen;
+    if (file == INVALID_HANDLE_VALUE) {
+        // Only a name that is not there, or is no file name at all (a URL), is the graph's to try:
+        // a busy pipe may be free by the time the graph opens it, and then holds it for ever; a file
+        // shared away or denied is refused here as there.
+        switch (GetLastError()) {
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND:
+            case ERROR_INVALID_NAME:
+            case ERROR_BAD_PATHNAME:
+            case ERROR_BAD_NETPATH:
+            case ERROR_BAD_NET_NAME:
+            case ERROR_INVALID_DRIVE:
+                return NameKind::DoesNotOpen;
+            default:
+                return NameKind::Other;
+        }
+    }
     BY_HANDLE_FILE_INFORMATION information{};
     const bool diskFile = GetFileType(file) == FILE_TYPE_DISK &&
                           GetFileInformationByHandle(file, &information) &&

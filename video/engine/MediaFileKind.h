@@ -10,9 +10,10 @@
 bool WideFileName(const char* name, WCHAR (&wide)[VIDEO_FILE_NAME_SIZE]);
 
 // False for a name that opens as something other than a file on a disk: a device (serial ports,
-// the console, NUL), a pipe, a folder. True for a disk file, and for a name that does not open here
-// at all (a URL, a missing file), which the graph answers for itself. Opening waits for nothing,
-// and nothing is read.
+// the console, NUL), a pipe, a folder; and for one that does not open for another reason than not
+// being there (a busy pipe, a file shared away or denied). True for a disk file, and for a name that
+// is not there or is no file name (a URL, a missing file), which the graph answers for itself.
+// Opening waits for nothing, and nothing is read.
 bool MayReachGraph(const WCHAR* name);
 
 // Only a name that opens here as a file on a disk, as MayReachGraph tells it.

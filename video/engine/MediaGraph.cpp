@@ -40,7 +40,26 @@ void ReleaseField(Interface*& field) {
 
 }  // namespace
 
-HRESULT OpenGraph(VideoRunData& record) {
+bool NoFilterRenders(HRESULT renderAnswer) {
+    switch (renderAnswer) {
+        case VFW_E_CANNOT_RENDER:
+        case VFW_E_UNSUPPORTED_STREAM:
+        case VFW_E_UNKNOWN_FILE_TYPE:
+        case VFW_E_INVALID_FILE_FORMAT:
+        case VFW_E_CANNOT_CONNECT:
+        case VFW_E_NO_ACCEPTABLE_TYPES:
+        case VFW_E_UNSUPPORTED_VIDEO:
+        case VFW_E_UNSUPPORTED_AUDIO:
+            return true;
+        default:
+            return false;
+    }
+}
+
+HRESULT OpenGraph(VideoRunData& record, HRESULT* renderAnswer) {
+    HRESULT rendered = E_ACCESSDENIED;
+    if (!renderAnswer) renderAnswer = &rendered;
+    *renderAnswer = E_ACCESSDENIED;
     WCHAR wideName[VIDEO_FILE_NAME_SIZE];
     if (!WideFileName(record.rvidFileName, wideName)) {
         DebugTrace("FAILED(hr=0x%x) in MultiByteToWideChar(CP_ACP, 0, rdPtr->rvidFileName)\n",
@@ -63,8 +82,9 @@ HRESULT OpenGraph(VideoRunData& record) {
 
     // A name that opens as a device, a pipe or a folder is answered as a file no filter renders:
     // RenderFile would keep reading it for ever. A name that does not open (a URL) is the graph's.
-    if (!MayReachGraph(wideName) || FAILED(record.pGB->RenderFile(wideName, nullptr)))
-        return OPEN_GRAPH_NOT_RENDERED;
+    if (!MayReachGraph(wideName)) return OPEN_GRAPH_NOT_RENDERED;
+    *renderAnswer = record.pGB->RenderFile(wideName, nullptr);
+    if (FAILED(*renderAnswer)) return OPEN_GRAPH_NOT_RENDERED;
 
     for (const GraphInterface& wanted : GRAPH_INTERFACES) {
         void** field = reinterpret_cast<void**>(reinterpret_cast<char*>(&record) + wanted.fieldOffset);

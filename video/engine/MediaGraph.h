@@ -16,7 +16,13 @@ constexpr HRESULT OPEN_GRAPH_NOT_RENDERED = 1;  // no filter renders the file, o
 // Creates the graph, renders rvidFileName and takes the seven interfaces pMC, pME, pMS, pMP, pVW,
 // pBV and pBA, in that order. S_OK; OPEN_GRAPH_NOT_RENDERED with only pGB held; or the negative
 // HRESULT of the failing step, whatever was acquired staying in the record for CloseMedia.
-HRESULT OpenGraph(VideoRunData& record);
+// *renderAnswer (when given) is what RenderFile answered: S_OK once it rendered, E_ACCESSDENIED for
+// a name kept from the graph.
+HRESULT OpenGraph(VideoRunData& record, HRESULT* renderAnswer = nullptr);
+
+// A RenderFile answer that says no filter renders the file (the only one another engine may take
+// up): not a file that cannot be read, not a build that failed on the way.
+bool NoFilterRenders(HRESULT renderAnswer);
 
 // Sets rvidAudioOnly: 1 when there is no video window to show.
 void DetectAudioOnly(VideoRunData& record);

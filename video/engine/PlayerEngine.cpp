@@ -71,10 +71,15 @@ public:
         const double units = IsFrameFormat(format)
                                  ? std::trunc(position) * static_cast<double>(player_->FrameDuration())
                                  : position * UNITS_PER_SECOND;
-        if (std::isnan(units) || units < 0.0 || units > static_cast<double>(player_->Duration())) return -1;
+        if (std::isnan(units)) return -1;
+        // A time outside the clip is taken as a graph takes it: the clip goes to its end, where a
+        // running one ends at once.
+        const LONGLONG duration = player_->Duration();
+        const LONGLONG target = units < 0.0 || units > static_cast<double>(duration) ? duration
+                                                                                      : static_cast<LONGLONG>(units);
 
         const bool ended = player_->GetState() == MfPlayer::State::Ended;
-        if (FAILED(player_->Seek(static_cast<LONGLONG>(units)))) return -1;
+        if (FAILED(player_->Seek(target))) return -1;
         // A graph that ran to its end runs on from where it is moved.
         if (ended && running_) player_->Play();
 
@@ -99,7 +104,8 @@ public:
         const LONGLONG duration = player_->Duration();
         if (!IsFrameFormat(format)) return TruncateToInt32(static_cast<double>(duration) / UNITS_PER_MILLISECOND);
         const LONGLONG frame = player_->FrameDuration();
-        return TruncateToInt32(static_cast<double>((duration + frame / 2) / frame));
+        // Whole frames, as a graph counts them; the tolerance covers the frame time's rounding.
+        return TruncateToInt32(static_cast<double>((duration + FRAME_TOLERANCE) / frame));
     }
 
     int ChooseTimeFormat(VideoRunData&, GUID format, TimeFormatChoice) override {
@@ -181,6 +187,8 @@ public:
                     DrawPicture(r);
                     break;
                 case MfPlayer::Event::Failed:
+                    // The end follows: the playback stops there as at the end of the media.
+                    r.rvidLastError = -1;
                     break;
             }
         }

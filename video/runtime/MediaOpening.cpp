@@ -78,9 +78,9 @@ bool StartMedia(VideoRunData& r) {
 
 }  // namespace
 
-HRESULT BuildMediaGraph(VideoRunData& r) {
+HRESULT BuildMediaGraph(VideoRunData& r, HRESULT* renderAnswer) {
     ResetIndeoBlocks();
-    HRESULT hr = OpenGraph(r);
+    HRESULT hr = OpenGraph(r, renderAnswer);
     if (hr != S_OK) return hr;
 
     DetectAudioOnly(r);
@@ -113,13 +113,15 @@ OpenOutcome OpenMedia(VideoRunData& r, const OpenOrder& order) {
     r.rvidPosMark = POS_MARK_AT_START;
     r.rvidVolume = 0;
     EngineOf(r).Release(r);
-    HRESULT built = BuildMediaGraph(r);
+    HRESULT renderAnswer = S_OK;
+    HRESULT built = BuildMediaGraph(r, &renderAnswer);
     if (built < 0) {
         CloseMedia(r);
         return OpenOutcome::BuildFailed;
     }
-    // What no graph renders may still play through Media Foundation, as fully set up as a graph.
-    if (built == OPEN_GRAPH_NOT_RENDERED && OpenWithPlayer(r)) built = S_OK;
+    // What no graph renders may still play through Media Foundation, as fully set up as a graph; a
+    // file the graph rendered but could not finish setting up, or could not read, is not taken there.
+    if (built == OPEN_GRAPH_NOT_RENDERED && NoFilterRenders(renderAnswer) && OpenWithPlayer(r)) built = S_OK;
     MediaEngine& engine = EngineOf(r);
 
     if (order.displayFirst) {

@@ -54,7 +54,8 @@ enum class OpenOutcome {
 // (rvidRotCookie then stays 0); OPEN_GRAPH_NOT_RENDERED when no filter renders the file or the
 // filters cannot be enumerated (partly set up, not a failure); negative when the build failed,
 // whatever was acquired staying in the record for CloseMedia. The graph is not run.
-HRESULT BuildMediaGraph(VideoRunData& record);
+// *renderAnswer (when given) is RenderFile's answer, as OpenGraph gives it.
+HRESULT BuildMediaGraph(VideoRunData& record, HRESULT* renderAnswer = nullptr);
 
 // Replaces whatever graph the object holds with one for rvidFileName (which must not be empty),
 // and takes it as far as `order` says. rvidLastError holds the start's result (0 or -1) when it
