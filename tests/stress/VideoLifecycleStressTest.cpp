@@ -152,17 +152,19 @@ PlatformShare PlatformShareOfAGraph(mfx::HostRuntime& host, const std::string& c
     return share;
 }
 
-// What the Media Foundation player keeps of a session with no object around it: opened, played for
-// a turn, cued back and destroyed. Under Wine 8 the sample grabber and the audio renderer of a session
-// that ran stay referenced after their shutdown (heap blocks, and with sound the renderer's buffers
-// and some handles); the player's own test bounds what it keeps a round. A life of the object may keep
-// no more than its player and its failed graph build.
+// What the Media Foundation player keeps of a life with no object around it, moved as a life moves
+// it: opened, cued (as creation does), played for a turn, cued back and destroyed. Under Wine 8 every
+// seek of a source reader leaves some of the work queue's async results behind (144-byte blocks of
+// rtworkq.dll, 1 to 2 KB a seek), and a file with sound some handles; the player's own test bounds
+// what it keeps a round. A life of the object may keep no more than its player and its failed graph
+// build.
 PlatformShare PlayerShareOfASession(mfx::HostRuntime& host, const std::string& clip, int sessions) {
     const std::wstring path(clip.begin(), clip.end());
     HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     auto session = [&] {
         std::unique_ptr<MfPlayer> player;
         if (FAILED(MfPlayer::Open(path.c_str(), window, WM_APP, &player))) return false;
+        player->Cue(0);
         player->Play();
         host.Turn();
         player->Cue(0);

@@ -45,6 +45,29 @@ HRESULT MediaReader::Open(const MfFunctions& mf, const wchar_t* path, std::uniqu
     return S_OK;
 }
 
+// Wine 8's reader released while its decoder holds pictures nobody asked for yet keeps their
+// buffers for good (some 5 MB a release at 1080p, until the process runs out of address space: a
+// bare reader opened, left 100 ms and released does it too). Released after reads that follow each
+// other it keeps nothing: one read is enough straight after opening, two or more once the reader
+// has idled with frames read, so each selected stream is read three times first (at most some
+// 100 ms at 1080p, on the reader's own thread).
+MediaReader::~MediaReader() {
+    if (!reader_) return;
+    constexpr int READS_BEFORE_RELEASE = 3;
+    const struct { bool selected; DWORD index; } streams[] = {{facts_.hasVideo, VIDEO_STREAM},
+                                                              {facts_.hasAudio, AUDIO_STREAM}};
+    for (const auto& stream : streams) {
+        if (!stream.selected) continue;
+        for (int read = 0; read < READS_BEFORE_RELEASE; ++read) {
+            DWORD actual = 0, flags = 0;
+            LONGLONG time = 0;
+            ComPtr<IMFSample> sample;
+            const HRESULT hr = reader_->ReadSample(stream.index, 0, &actual, &flags, &time, &sample);
+            if (FAILED(hr) || (flags & (MF_SOURCE_READERF_ENDOFSTREAM | MF_SOURCE_READERF_ERROR))) break;
+        }
+    }
+}
+
 HRESULT MediaReader::ChooseVideo(const MfFunctions& mf) {
     ComPtr<IMFMediaType> native;
     HRESULT hr = reader_->GetNativeMediaType(VIDEO_STREAM, 0, &native);
@@ -162,27 +185,17 @@ bool MediaReader::ConvertFrame(IMFSample* sample, uint8_t* out, ptrdiff_t outStr
     const int height = facts_.nativeSize.cy;
     ComPtr<IMFMediaBuffer> buffer;
     if (FAILED(sample->ConvertToContiguousBuffer(&buffer))) return false;
-    ComPtr<IMF2DBuffer> planes;
+    // The plain lock, never Lock2D: Wine 8 keeps some 4 MB of every buffer locked that way.
     BYTE* data = nullptr;
-    LONG pitch = 0;
     DWORD length = 0;
-    bool locked2d = false;
-    if (SUCCEEDED(buffer.As(&planes)) && SUCCEEDED(planes->Lock2D(&data, &pitch))) {
-        locked2d = true;
-        DWORD contiguous = 0;
-        if (FAILED(planes->GetContiguousLength(&contiguous))) contiguous = 0;
-        length = contiguous;
-    } else {
-        DWORD max = 0;
-        if (FAILED(buffer->Lock(&data, &max, &length))) return false;
-        const LONG packed = nv12_ ? width : width * 4;
-        pitch = stride_ != 0 ? stride_ : packed;
-    }
+    if (FAILED(buffer->Lock(&data, nullptr, &length))) return false;
+    const LONG packed = nv12_ ? width : width * 4;
+    const LONG pitch = stride_ != 0 ? stride_ : packed;
     // Sizes in 64 bits, checked against what the buffer holds: a file may claim any size.
     const long long absPitch = pitch < 0 ? -static_cast<long long>(pitch) : pitch;
     const long long rowBytes = nv12_ ? width : 4LL * width;
     const long long needed = nv12_ ? absPitch * height + absPitch * ((height + 1) / 2) : absPitch * height;
-    const bool fits = data && absPitch >= rowBytes && (locked2d || needed <= static_cast<long long>(length));
+    const bool fits = data && absPitch >= rowBytes && needed <= static_cast<long long>(length);
     if (fits && nv12_ && pitch > 0) {
         Nv12Picture picture{data, pitch, data + static_cast<ptrdiff_t>(pitch) * height, pitch, width, height};
         ConvertNv12ToBgra(picture, matrix_, out, outStride);
@@ -193,7 +206,6 @@ bool MediaReader::ConvertFrame(IMFSample* sample, uint8_t* out, ptrdiff_t outStr
             memcpy(out + row * outStride, source, static_cast<size_t>(rowBytes));
         }
     }
-    if (locked2d) planes->Unlock2D();
-    else buffer->Unlock();
+    buffer->Unlock();
     return fits && (pitch > 0 || !nv12_);
 }

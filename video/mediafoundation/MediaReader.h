@@ -36,6 +36,9 @@ struct ReadResult {
 class MediaReader {
 public:
     static HRESULT Open(const MfFunctions& mf, const wchar_t* path, std::unique_ptr<MediaReader>* out);
+    ~MediaReader();
+    MediaReader(const MediaReader&) = delete;
+    MediaReader& operator=(const MediaReader&) = delete;
 
     const MfMediaFacts& Facts() const { return facts_; }
     const WAVEFORMATEX& AudioFormat() const { return audioFormat_; }
