@@ -291,6 +291,27 @@ TEST_F(MfPlayerTest, CueFromPlayingStopsAtThePositionAndPlayStartsThere) {
 }
 
 // A cue at the end holds the last frame and Play from there ends without playing the clip again.
+// A loop's restart: the first frame is in the window before the reader has found its way back, so
+// the loop shows no gap where the last frame lingers. The clip's bar is at the left of its bottom
+// quarter on the first frame only.
+TEST_F(MfPlayerTest, PlayAgainAfterTheEndShowsTheFirstFrameAtOnce) {
+    ASSERT_EQ(Open("h264_aac_320x240.mp4"), S_OK);
+    const SIZE size = player->NativeSize();
+    MemoryPicture picture(size.cx, size.cy);
+    const RECT whole{0, 0, size.cx, size.cy};
+    const int barX = size.cx / 40, barY = size.cy * 7 / 8;
+    ASSERT_EQ(player->Play(), S_OK);
+    ASSERT_TRUE(PumpUntilEnded(6000));
+    ASSERT_TRUE(player->DrawFrame(picture.dc(), whole));
+    EXPECT_TRUE(Near(picture.At(barX, barY), {0, 0, 0})) << "the last frame";
+    ASSERT_EQ(player->Play(), S_OK);
+    ASSERT_TRUE(player->DrawFrame(picture.dc(), whole));
+    EXPECT_TRUE(Near(picture.At(barX, barY), {255, 255, 255})) << "the first frame at once";
+    events.clear();
+    ASSERT_TRUE(PumpUntilEnded(6000)) << "and the clip plays through again";
+    EXPECT_TRUE(Took(MfPlayer::Event::NewFrame));
+}
+
 TEST_F(MfPlayerTest, CueAtTheEndShowsTheLastFrameAndPlayEndsAtOnce) {
     ASSERT_EQ(Open(VIDEO_WITH_SOUND), S_OK);
     MemoryPicture picture(32, 24);
@@ -333,6 +354,16 @@ TEST_F(MfPlayerTest, VolumeReadsBackWhatWasSetAndOnlyWithSound) {
     }
     EXPECT_EQ(player->SetVolume(-10001), E_INVALIDARG);
     EXPECT_EQ(player->SetVolume(1), E_INVALIDARG);
+    // What the sound device was given, read back from it: decibels as amplitude, the floor silent.
+    ASSERT_NE(player->AudioDeviceKind(), nullptr);
+    const struct { long hundredthsOfDb; float level; } levels[] = {
+        {0, 1.0f}, {-600, 0.5012f}, {-2000, 0.1f}, {-10000, 0.0f}};
+    for (const auto& row : levels) {
+        SCOPED_TRACE(row.hundredthsOfDb);
+        ASSERT_EQ(player->SetVolume(row.hundredthsOfDb), S_OK);
+        // waveOut keeps 16 bits a channel: a level to within one step of them.
+        EXPECT_NEAR(player->DeviceLevel(), row.level, 1.0f / 32768) << player->AudioDeviceKind();
+    }
     // The volume stays through a seek.
     ASSERT_EQ(player->SetVolume(-2500), S_OK);
     ASSERT_EQ(player->Play(), S_OK);

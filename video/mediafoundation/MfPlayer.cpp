@@ -10,6 +10,7 @@
 #include "mediafoundation/MfVolume.h"
 #include "mediafoundation/PlayerCore.h"
 #include "mediafoundation/PlayerThread.h"
+#include "mediafoundation/ScaledFrame.h"
 
 struct MfPlayer::Impl {
     std::shared_ptr<PlayerCore> core;
@@ -18,6 +19,7 @@ struct MfPlayer::Impl {
     State state = State::Cued;
     long volume = MF_VOLUME_FULL;
     unsigned framesDrawn = 0;
+    ScaledFrame scaled;  // the host's thread's
 
     ~Impl() {
         if (core) {
@@ -227,30 +229,44 @@ HRESULT MfPlayer::LastReadError() const {
 
 bool MfPlayer::DrawFrame(HDC dc, const RECT& dest) {
     PlayerCore& core = *impl_->core;
+    const int destWidth = dest.right - dest.left, destHeight = dest.bottom - dest.top;
     std::unique_lock<std::mutex> held(core.lock);
     const int slot = core.ring.PinShown();
     if (slot == VideoFrameRing::NONE) return false;
+    const unsigned serial = core.ring.ShownSerial();
     const uint8_t* pixels = core.ring.Pixels(slot);
     const int width = core.ring.Width(), height = core.ring.Height();
     held.unlock();
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-    const int lines = StretchDIBits(dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, 0, 0,
-                                    width, height, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
-    if (oldMode) SetStretchBltMode(dc, oldMode);
+    ScaledFrame& scaled = impl_->scaled;
+    bool drawn = false;
+    if (scaled.Holds(serial, destWidth, destHeight)) {
+        drawn = scaled.CopyTo(dc, dest.left, dest.top);
+    } else {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;  // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        if (scaled.Scale(serial, info, pixels, destWidth, destHeight)) {
+            drawn = scaled.CopyTo(dc, dest.left, dest.top);
+        } else {
+            // Without room for the scaled copy, straight into the window.
+            const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+            const int lines = StretchDIBits(dc, dest.left, dest.top, destWidth, destHeight, 0, 0, width, height,
+                                            pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+            if (oldMode) SetStretchBltMode(dc, oldMode);
+            drawn = lines != 0 && lines != static_cast<int>(GDI_ERROR);
+        }
+    }
 
     held.lock();
     core.ring.Unpin();
     core.readerWake.notify_all();
     held.unlock();
-    if (lines == 0 || lines == static_cast<int>(GDI_ERROR)) return false;
+    if (!drawn) return false;
     ++impl_->framesDrawn;
     return true;
 }

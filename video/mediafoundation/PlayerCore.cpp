@@ -43,6 +43,15 @@ void PlayerCore::Reposition(LONGLONG position, bool hold) {
     readError = S_OK;
     showNext = true;
     frameShown = false;
+    // A return to the start shows the first frame at once; the reader's own arrives when it has
+    // decoded it again, and replaces it on time.
+    if (facts.hasVideo && ring.HasOpening() && position < ring.OpeningTime() + std::max<LONGLONG>(facts.frameDuration / 2, 1) &&
+        ring.ShowOpening()) {
+        showNext = false;
+        frameShown = true;
+        events.Push(MfEventKind::NewFrame, generation);
+        hostWake.notify_all();
+    }
     clock.Stop();
     clock.Set(position);
     if (audio) {

@@ -144,6 +144,8 @@ bool Reader::QueueFrame(std::unique_lock<std::mutex>& held, unsigned generation,
         core_.ring.GiveBack(slot);
         return false;
     }
+    // The file's first frame, as read once it is open; without room for the copy a loop only waits.
+    if (!core_.ring.HasOpening() && !core_.frameShown && core_.generation == 0) core_.ring.KeepOpening(slot, time);
     core_.ring.Queue(slot, time);
     ++core_.framesQueued;
     core_.presenterWake.notify_all();

@@ -1,14 +1,15 @@
 #include "mediafoundation/VideoFrameRing.h"
 
+#include <cstring>
 #include <new>
 
 HRESULT VideoFrameRing::Allocate(int width, int height) {
     if (width <= 0 || height <= 0) return E_INVALIDARG;
     const unsigned long long bytes = 4ULL * static_cast<unsigned>(width) * static_cast<unsigned>(height);
     if (bytes > 0x7FFFFFFFULL) return E_OUTOFMEMORY;
-    for (Slot& slot : slots_) {
-        slot.pixels.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
-        if (!slot.pixels) {
+    for (int slot = 0; slot < SLOTS; ++slot) {
+        slots_[slot].pixels.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
+        if (!slots_[slot].pixels) {
             for (Slot& made : slots_) made.pixels.reset();
             return E_OUTOFMEMORY;
         }
@@ -37,9 +38,27 @@ void VideoFrameRing::Queue(int slot, LONGLONG time) {
 void VideoFrameRing::GiveBack(int slot) { slots_[slot].use = Use::Free; }
 
 void VideoFrameRing::Show(int slot) {
-    if (shown_ != NONE) slots_[shown_].use = Use::Free;
+    if (shown_ != NONE) slots_[shown_].use = shown_ == OPENING ? Use::Kept : Use::Free;
     shown_ = slot;
+    ++shownSerial_;
     slots_[slot].use = Use::Shown;
+}
+
+bool VideoFrameRing::KeepOpening(int slot, LONGLONG time) {
+    if (slots_[OPENING].pixels || !slots_[slot].pixels) return false;
+    const size_t bytes = static_cast<size_t>(Stride()) * static_cast<size_t>(height_);
+    slots_[OPENING].pixels.reset(new (std::nothrow) uint8_t[bytes]);
+    if (!slots_[OPENING].pixels) return false;
+    std::memcpy(slots_[OPENING].pixels.get(), slots_[slot].pixels.get(), bytes);
+    slots_[OPENING].time = time;
+    slots_[OPENING].use = Use::Kept;
+    return true;
+}
+
+bool VideoFrameRing::ShowOpening() {
+    if (slots_[OPENING].use != Use::Kept) return false;
+    Show(OPENING);
+    return true;
 }
 
 bool VideoFrameRing::ShowDue(LONGLONG now) {

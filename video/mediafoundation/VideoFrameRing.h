@@ -36,14 +36,26 @@ public:
     bool ShowFirst();
     void DropQueued();
 
+    // A copy of the file's first frame, kept for the player's life: a seek to the start shows it at
+    // once, while the reader is still on its way back there (what hides a loop's gap). The copy is
+    // made once, of a slot just filled; false when its room cannot be had.
+    bool KeepOpening(int slot, LONGLONG time);
+    bool HasOpening() const { return slots_[OPENING].use == Use::Kept; }
+    LONGLONG OpeningTime() const { return slots_[OPENING].time; }
+    // Shows the kept first frame; false without one.
+    bool ShowOpening();
+
     int Shown() const { return shown_; }
+    // Changes each time another frame is shown (the same picture shown again counts as another).
+    unsigned ShownSerial() const { return shownSerial_; }
     LONGLONG ShownTime() const { return shown_ == NONE ? 0 : slots_[shown_].time; }
     // The shown frame, kept from filling until Unpin; NONE when none is shown.
     int PinShown();
     void Unpin();
 
 private:
-    enum class Use { Free, Filling, Queued, Shown };
+    static constexpr int OPENING = SLOTS;  // the kept first frame, never filled by the reader
+    enum class Use { Free, Filling, Queued, Shown, Kept };
     struct Slot {
         std::unique_ptr<uint8_t[]> pixels;
         LONGLONG time = 0;
@@ -51,9 +63,10 @@ private:
     };
     void Show(int slot);
 
-    Slot slots_[SLOTS];
+    Slot slots_[SLOTS + 1];
     std::deque<int> queued_;
     int shown_ = NONE;
+    unsigned shownSerial_ = 0;
     int pinned_ = NONE;
     int width_ = 0;
     int height_ = 0;
