@@ -65,9 +65,10 @@ iso_aac="-c:a aac -b:a 32k -ac 1 -shortest"
 $ff -f lavfi -i "$(iso_picture 320 240)" $iso_sound $iso_video $iso_aac h264_aac_320x240.mp4
 $ff -f lavfi -i "$(iso_picture 320 240)" $iso_video -an h264_only_320x240.mp4
 $ff -f lavfi -i "$(iso_picture 320 180)" $iso_sound $iso_video $iso_aac h264_aac_320x180.m4v
-# HD as authors' cameras and editors write it (High profile with B-frames, 30 fps), the same picture.
+# HD as authors' cameras and editors write it (High profile with B-frames, 30 fps), the same picture,
+# and the same at 640 x 360 (the benchmarks' smallest size).
 hd_video="-c:v libx264 -preset veryslow -crf 38 -g 30 -profile:v high -movflags +faststart"
-for size in 1280x720 1920x1080; do
+for size in 640x360 1280x720 1920x1080; do
   w=${size%x*} h=${size#*x}
   $ff -f lavfi -i "$(iso_picture "$w" "$h" 30)" $iso_sound $hd_video $iso_aac "h264_aac_${size}.mp4"
   $ff -f lavfi -i "$(iso_picture "$w" "$h" 30)" $hd_video -an "h264_only_${size}.mp4"

@@ -48,6 +48,7 @@ public:
     void RearmNotification(VideoRunData& r) override { ::RearmNotification(r); }
     void RefreshOnPaint(VideoRunData& r) override { RefreshVideoWindow(r); }
     void DrawPicture(VideoRunData&) override {}  // the graph's renderer draws in its own window
+    void DisplayPicture(VideoRunData&) override {}
     void TakeEvents(VideoRunData& r, LPARAM tag) override { HandleGraphNotify(r, tag); }
     HRESULT SetScreenMode(VideoRunData& r, int32_t mode) override { return ::SetScreenMode(mode, r); }
 

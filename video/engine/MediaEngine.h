@@ -45,8 +45,10 @@ public:
     virtual void RearmNotification(VideoRunData& r) = 0;
     // The player window was painted over: the picture is shown again.
     virtual void RefreshOnPaint(VideoRunData& r) = 0;
-    // The object's display step: the picture drawn again, where the engine does not draw it itself.
+    // The picture drawn again, where the engine does not draw it itself.
     virtual void DrawPicture(VideoRunData& r) = 0;
+    // The object's display step: the picture drawn where the window does not show it already.
+    virtual void DisplayPicture(VideoRunData& r) = 0;
     // The media's notify message arrived: its waiting events become the play state and position
     // mark. tag is the message's lParam.
     virtual void TakeEvents(VideoRunData& r, LPARAM tag) = 0;

@@ -157,22 +157,30 @@ public:
     }
 
     void DrawPicture(VideoRunData& r) override {
-        HWND target = fullScreen_ ? fullScreen_ : r.rvidHWnd;
-        // The window's own style: a host may draw its frame window only later, or never show it.
-        if (!target || !player_->HasVideo() || !pictureShown_ || !IsShown(target)) return;
-        RECT client{};
-        GetClientRect(target, &client);
-        RECT picture = client;
-        const SIZE native = player_->NativeSize();
-        if (r.rvidKeepAspect == 1 && native.cx > 0 && native.cy > 0 && client.right > 0 && client.bottom > 0) {
-            const RECT fit = AspectRectangle(client.right, client.bottom, native.cx, native.cy);
-            picture = {fit.left, fit.top, fit.left + fit.right, fit.top + fit.bottom};
-        }
-        HDC dc = GetDC(target);
+        drawn_ = {};
+        const Picture place = PictureOf(r);
+        if (!place.target) return;
+        HDC dc = GetDC(place.target);
         if (!dc) return;
-        FillBars(dc, client, picture);
-        if (!player_->DrawFrame(dc, picture)) FillRect(dc, &picture, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        ReleaseDC(target, dc);
+        FillBars(dc, place.client, place.picture);
+        unsigned serial = 0;
+        const bool framed = player_->DrawFrame(dc, place.picture, &serial);
+        if (!framed) FillRect(dc, &place.picture, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(place.target, dc);
+        if (framed) drawn_ = {place, serial, borderColour_};
+    }
+
+    // What is drawn stays in the window until something paints over it, and then the window is told
+    // (WM_PAINT draws it again), as a graph's renderer window is: a host's frame window clips its
+    // children. So a display draws only where the frame, the place or the colour changed since, which
+    // spares a copy of the window's pixels at every turn of a host that redraws every turn.
+    void DisplayPicture(VideoRunData& r) override {
+        const Picture place = PictureOf(r);
+        if (drawn_.place.target && place.target == drawn_.place.target && EqualRect(&place.client, &drawn_.place.client) &&
+            EqualRect(&place.picture, &drawn_.place.picture) && borderColour_ == drawn_.border &&
+            player_->ShownSerial() == drawn_.serial)
+            return;
+        DrawPicture(r);
     }
 
     void TakeEvents(VideoRunData& r, LPARAM) override {
@@ -253,7 +261,36 @@ private:
         ResetScreenMode();
     }
 
+    // Where the picture goes: the window (none when nothing is to be drawn), its client area and the
+    // picture's rectangle in it.
+    struct Picture {
+        HWND target = nullptr;
+        RECT client{};
+        RECT picture{};
+    };
+    Picture PictureOf(const VideoRunData& r) const {
+        Picture place;
+        HWND target = fullScreen_ ? fullScreen_ : r.rvidHWnd;
+        // The window's own style: a host may draw its frame window only later, or never show it.
+        if (!target || !player_->HasVideo() || !pictureShown_ || !IsShown(target)) return place;
+        place.target = target;
+        GetClientRect(target, &place.client);
+        place.picture = place.client;
+        const SIZE native = player_->NativeSize();
+        const RECT& client = place.client;
+        if (r.rvidKeepAspect == 1 && native.cx > 0 && native.cy > 0 && client.right > 0 && client.bottom > 0) {
+            const RECT fit = AspectRectangle(client.right, client.bottom, native.cx, native.cy);
+            place.picture = {fit.left, fit.top, fit.left + fit.right, fit.top + fit.bottom};
+        }
+        return place;
+    }
+
     std::unique_ptr<MfPlayer> player_;
+    struct Drawn {
+        Picture place;
+        unsigned serial = 0;
+        COLORREF border = 0;
+    } drawn_;  // the last picture drawn whole; no target when none
     COLORREF borderColour_ = 0;
     bool pictureShown_ = true;
     bool running_ = false;  // what a graph would be doing: run since the last pause or stop

@@ -227,7 +227,7 @@ HRESULT MfPlayer::LastReadError() const {
     return impl_->core->readError;
 }
 
-bool MfPlayer::DrawFrame(HDC dc, const RECT& dest) {
+bool MfPlayer::DrawFrame(HDC dc, const RECT& dest, unsigned* drawnSerial) {
     PlayerCore& core = *impl_->core;
     const int destWidth = dest.right - dest.left, destHeight = dest.bottom - dest.top;
     std::unique_lock<std::mutex> held(core.lock);
@@ -267,8 +267,14 @@ bool MfPlayer::DrawFrame(HDC dc, const RECT& dest) {
     core.readerWake.notify_all();
     held.unlock();
     if (!drawn) return false;
+    if (drawnSerial) *drawnSerial = serial;
     ++impl_->framesDrawn;
     return true;
 }
 
 unsigned MfPlayer::FramesDrawn() const { return impl_->framesDrawn; }
+
+unsigned MfPlayer::ShownSerial() const {
+    std::lock_guard<std::mutex> held(impl_->core->lock);
+    return impl_->core->ring.ShownSerial();
+}

@@ -72,9 +72,12 @@ public:
     bool TakeEvent(Event* event);
     HRESULT LastReadError() const;
 
-    // Stretches the current frame into dest of dc; false when no frame is shown yet.
-    bool DrawFrame(HDC dc, const RECT& dest);
+    // Stretches the current frame into dest of dc; false when no frame is shown yet. *serial (when
+    // given) is the ShownSerial of the frame drawn.
+    bool DrawFrame(HDC dc, const RECT& dest, unsigned* serial = nullptr);
     unsigned FramesDrawn() const;
+    // Changes each time another frame is shown; what a picture already drawn is compared with.
+    unsigned ShownSerial() const;
 
 private:
     struct Impl;

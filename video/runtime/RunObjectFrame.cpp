@@ -74,7 +74,7 @@ extern "C" LRESULT MFX_CALL DisplayRunObject(VideoRunData* record) {
         if (!AlreadyAt(r.rvidHWnd, rect)) {
             SetWindowPos(r.rvidHWnd, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER);
         }
-        EngineOf(r).DrawPicture(r);
+        EngineOf(r).DisplayPicture(r);
     } else {
         r.rvidLastError = LAST_ERROR_FAILED;
     }
