@@ -167,12 +167,12 @@ inline constexpr Routine kActions[] = {
              "Volume to %0\" set before; when the file is missing, the current clip plays on (from where "
              "it stood)",
      .lastError = "0 opened (also when only placing the window failed); 8 without the player window or "
-                  "with an empty name; 1 no such file, a folder, or a name of 260 characters or more; -1 "
-                  "the file cannot be played"},
+                  "with an empty name; 1 no such file, a folder, or a name of 260 characters or more; 2 not "
+                  "enough memory for another video; -1 the file cannot be played"},
     {CATALOG_CODE(ACT_NEW_FILE_FROM_SELECTOR), .text = "New file from selector", .textId = 5007,
      .does = "opens a file chosen in the \"Media\" file selector, as \"New file %0\" does",
-     .lastError = "0 opened; 1 the selector was cancelled; -1 without the player window or when the file "
-                  "cannot be played"},
+     .lastError = "0 opened; 1 the selector was cancelled; 2 not enough memory for another video; -1 "
+                  "without the player window or when the file cannot be played"},
     {CATALOG_CODE(ACT_HIDE), .text = "Hide", .textId = 5008,
      .does = "hides the player window", .lastError = detail::kUnchanged},
     {CATALOG_CODE(ACT_SHOW), .text = "Show", .textId = 5009,

@@ -24,8 +24,9 @@ const catalog::Routine* FindVideoRoutine(const std::string& text) {
 
 // The host's own calls, as the references' "The last error" section words them.
 const char* HOST_CALL_WORDS[][2] = {
-    {"CreateRunObject", "8 no player window could be made; 4 no media graph could be built; 16 the window "
-                        "could not be placed; -1 the file cannot be played"},
+    {"CreateRunObject", "8 no player window could be made; 4 no media graph could be built; 2 not enough "
+                        "memory for another video; 16 the window could not be placed; -1 the file cannot be "
+                        "played"},
     {"DisplayRunObject", "0; -1 without the player window"},
 };
 
@@ -57,6 +58,7 @@ const char* GeneralWords(int value) {
     switch (value) {
         case -1: return "a missing player window or media interface, or a file that cannot be played";
         case 1: return "a missing file or folder, or a cancelled file selector";
+        case 2: return "not enough memory for another video";
         case 4: return "no media graph could be built";
         case 8: return "no player window, or an empty name";
         case 16: return "the window could not be placed";

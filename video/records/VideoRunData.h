@@ -23,6 +23,7 @@ enum VideoLastError : int16_t {
     LAST_ERROR_NONE = 0,
     LAST_ERROR_FAILED = -1,      // a missing window or interface, or a failed step of "New file"
     LAST_ERROR_NO_FILE = 1,      // "New file": the name is no existing file, or the dialog was cancelled
+    LAST_ERROR_NO_ROOM = 2,      // an open: not enough address space for another video
     LAST_ERROR_OPEN_FAILED = 4,  // creation: the media graph could not be built
     LAST_ERROR_NO_WINDOW = 8,    // creation: no player window; "New file %0": no window or no name
     LAST_ERROR_PLACEMENT = 16,   // creation: the record already had a window, or placing it failed

@@ -3,6 +3,7 @@
 #include "codecs/CodecSearch.h"
 #include "codecs/IndeoControls.h"
 #include "common/DebugTrace.h"
+#include "engine/AddressRoom.h"
 #include "engine/GraphNotify.h"
 #include "engine/MediaEngine.h"
 #include "engine/MediaGraph.h"
@@ -113,6 +114,12 @@ OpenOutcome OpenMedia(VideoRunData& r, const OpenOrder& order) {
     r.rvidPosMark = POS_MARK_AT_START;
     r.rvidVolume = 0;
     EngineOf(r).Release(r);
+    // Checked once the object's own video has let go of its room. A decoder that meets the end of
+    // the address space may end the whole process, with no error to answer.
+    if (!RoomForAnotherVideo()) {
+        CloseMedia(r);
+        return OpenOutcome::NoRoom;
+    }
     HRESULT renderAnswer = S_OK;
     HRESULT built = BuildMediaGraph(r, &renderAnswer);
     if (built < 0) {

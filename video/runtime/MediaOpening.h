@@ -42,6 +42,8 @@ extern const OpenOrder OPEN_CHOSEN_FILE;
 enum class OpenOutcome {
     Started,          // built and placed, then played or cued as "Play video at start" says
     PartlyBuilt,      // no filter renders the file whole; left as it is (only when that is enough)
+    NoRoom,           // the process has not the address space for another video (AddressRoom.h):
+                      // nothing was opened, and CloseMedia has emptied everything
     BuildFailed,      // the graph could not be built: CloseMedia has emptied everything
     FormatRefused,    // the graph refused the time format of "Frame mode"; the graph stays unplayed
     PlacementFailed,  // a move of the player window failed; the graph stays built

@@ -28,6 +28,9 @@ void OpenNewFile(VideoRunData& r, const OpenOrder& order, int32_t savedState) {
         case OpenOutcome::PlacementFailed:
             r.rvidLastError = LAST_ERROR_NONE;
             break;
+        case OpenOutcome::NoRoom:
+            r.rvidLastError = LAST_ERROR_NO_ROOM;
+            break;
         default:
             r.rvidLastError = LAST_ERROR_FAILED;
             break;

@@ -82,6 +82,10 @@ extern "C" LRESULT MFX_CALL CreateRunObject(VideoRunData* record, VideoEditData*
             r.rvidLastError = LAST_ERROR_OPEN_FAILED;
             ContinueHost(r);
             return -1;
+        case OpenOutcome::NoRoom:
+            r.rvidLastError = LAST_ERROR_NO_ROOM;
+            ContinueHost(r);
+            return -1;
         case OpenOutcome::PlacementFailed:
             return PlacementFailure(r);
         default:
