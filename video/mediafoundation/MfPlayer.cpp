@@ -59,6 +59,15 @@ HRESULT MfPlayer::Open(const wchar_t* path, HWND notifyWindow, UINT notifyMessag
     HRESULT hr = S_OK;
     const MfFunctions* mf = StartMediaFoundation(&hr);
     if (!mf) return hr;
+    return OpenWith(*mf, path, notifyWindow, notifyMessage, out);
+}
+
+HRESULT MfPlayer::OpenWith(const MfFunctions& functions, const wchar_t* path, HWND notifyWindow,
+                           UINT notifyMessage, std::unique_ptr<MfPlayer>* out) {
+    if (!out) return E_POINTER;
+    out->reset();
+    if (!path || !*path) return E_INVALIDARG;
+    const MfFunctions* mf = &functions;
 
     std::unique_ptr<Impl> impl(new (std::nothrow) Impl);
     if (!impl) return E_OUTOFMEMORY;

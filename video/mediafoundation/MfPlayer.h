@@ -12,6 +12,8 @@
 
 #include <memory>
 
+struct MfFunctions;
+
 class MfPlayer {
 public:
     enum class State { Cued, Playing, Paused, Ended };
@@ -25,6 +27,10 @@ public:
     static constexpr DWORD OPEN_WAIT_MS = 5000;
     static HRESULT Open(const wchar_t* path, HWND notifyWindow, UINT notifyMessage,
                         std::unique_ptr<MfPlayer>* out);
+    // The same through the functions given (which must outlive every player opened with them): a
+    // test's source reader in place of the system's.
+    static HRESULT OpenWith(const MfFunctions& mf, const wchar_t* path, HWND notifyWindow, UINT notifyMessage,
+                            std::unique_ptr<MfPlayer>* out);
 
     // Stops the player's threads, waiting at most STOP_WAIT_MS; a thread still busy decoding then
     // ends on its own, touching nothing of the caller's.
