@@ -11,6 +11,9 @@ namespace {
 // The longest the presenter sleeps while running: a bound on how late it notices anything the
 // clock brings (the end of a sound file, a frame queued while it slept).
 constexpr LONGLONG LONGEST_SLEEP = 200000;  // 100 ns
+// Held, nothing falls due: every change that matters then (a start, a seek, a frame queued) wakes
+// the presenter, and this bound only backs that up: a held player's threads cost next to nothing.
+constexpr LONGLONG HELD_SLEEP = 10000000;
 
 void Present(PlayerCore& core) {
     if (core.showNext && core.ring.ShowFirst()) {
@@ -18,6 +21,7 @@ void Present(PlayerCore& core) {
         core.frameShown = true;
         core.events.Push(MfEventKind::NewFrame, core.generation);
         core.hostWake.notify_all();
+        core.readerWake.notify_all();  // the frame shown before has its slot back
     } else if (core.showNext && (!core.facts.hasVideo || core.videoEnded)) {
         core.showNext = false;  // nothing left to show
         core.hostWake.notify_all();
@@ -25,7 +29,10 @@ void Present(PlayerCore& core) {
     if (core.mode == PlayerCore::Mode::Starting && core.ReadyToRun()) core.Run();
     if (core.mode != PlayerCore::Mode::Running) return;
     const LONGLONG now = core.clock.Now();
-    if (core.ring.ShowDue(now)) core.events.Push(MfEventKind::NewFrame, core.generation);
+    if (core.ring.ShowDue(now)) {
+        core.events.Push(MfEventKind::NewFrame, core.generation);
+        core.readerWake.notify_all();
+    }
     if (core.AllPlayed(now)) {
         core.Hold();
         if (FAILED(core.readError)) core.events.Push(MfEventKind::Failed, core.generation);
@@ -34,7 +41,7 @@ void Present(PlayerCore& core) {
 }
 
 LONGLONG SleepFor(const PlayerCore& core) {
-    if (core.mode != PlayerCore::Mode::Running) return LONGEST_SLEEP;
+    if (core.mode != PlayerCore::Mode::Running) return HELD_SLEEP;
     const LONGLONG now = core.clock.Now();
     LONGLONG until = now + LONGEST_SLEEP;
     if (core.ring.HasQueued()) until = std::min(until, core.ring.FirstQueuedTime());

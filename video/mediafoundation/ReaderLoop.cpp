@@ -16,6 +16,7 @@ namespace {
 
 // How often a reader waiting on the sound device looks again: the device tells nothing as it plays.
 constexpr auto DEVICE_POLL = std::chrono::milliseconds(20);
+constexpr auto IDLE_BOUND = std::chrono::milliseconds(1000);
 
 class Reader {
 public:
@@ -106,7 +107,10 @@ void Reader::Loop() {
         const bool video = CanReadVideo();
         const bool audio = CanReadAudio();
         if (!video && !audio) {
-            core_.readerWake.wait_for(held, DEVICE_POLL);
+            // The sound device plays its queue down without a word; every other change that lets
+            // the reader on (a slot given back, a seek, the stop) wakes it, the bound only backs that up.
+            const bool soundPending = core_.facts.hasAudio && !core_.audioEnded && core_.audio;
+            core_.readerWake.wait_for(held, soundPending ? DEVICE_POLL : IDLE_BOUND);
             continue;
         }
         const unsigned generation = core_.generation;
