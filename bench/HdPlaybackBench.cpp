@@ -9,7 +9,9 @@
 // only through Media Foundation. In the stock kind the same clips are also played by a bare source
 // reader on one thread, each frame read when it is due, converted as the object converts it and
 // drawn as the object draws it into a window of the same size: the least that playing them can cost. The graph's run leaves its figures beside the program; the stock
-// run prints the rows against them and against the bare reader.
+// run prints the rows against them and against the bare reader. The object is also measured held
+// (paused) with the host turning as before: what the host's turns and an idle object cost, with no
+// decoding; the bare reader has no host around it.
 #include <windows.h>
 #include <objbase.h>
 
@@ -34,9 +36,12 @@ namespace {
 
 using catalog::video::ACT_GOTO_START;
 using catalog::video::ACT_GOTO_TIME;
+using catalog::video::ACT_PAUSE;
 using catalog::video::ACT_PLAY;
 
 constexpr double RUN_MS = 8000;
+constexpr double HELD_MS = 3000;
+constexpr double HELD_SETTLE_MS = 500;
 constexpr double TURN_MS = 20;  // 50 turns a second
 constexpr double FRAME_MS = 1000.0 / 30;
 constexpr int WINDOW_W = 480, WINDOW_H = 270;
@@ -53,6 +58,7 @@ const Clip CLIPS[] = {{"640x360", "h264_only_640x360.mp4"},
 
 struct Figures {
     double cpuShare = 0;
+    double heldCpuShare = 0;  // paused, the host turning
     double drawingUs = 0;   // median of the turns
     double loopGapMs = 0;   // median of the loops
     double loopGapMaxMs = 0;
@@ -172,6 +178,23 @@ bool MeasureObject(const Clip& clip, Figures* figures, bool* mediaFoundation) {
     }
     figures->seekMs = Median(seeks);
     figures->seekMaxMs = Max(seeks);
+
+    // Held: paused, and measured once what the decoders had in hand is done (half a second on).
+    host.CallAction(*object, ACT_PAUSE);
+    double heldCpuStart = 0, heldStart = 0;
+    const double pausedAt = mfxbench::NowMs();
+    for (double next = pausedAt; mfxbench::NowMs() - pausedAt < HELD_SETTLE_MS + HELD_MS; next += TURN_MS) {
+        if (heldStart == 0 && mfxbench::NowMs() - pausedAt >= HELD_SETTLE_MS) {
+            heldStart = mfxbench::NowMs();
+            heldCpuStart = ProcessCpuMs();
+        }
+        library->handleRunObject(object->record);
+        host.Display(*object);
+        host.PumpMessages();
+        const double wait = next + TURN_MS - mfxbench::NowMs();
+        if (wait > 0) Sleep(static_cast<DWORD>(wait));
+    }
+    figures->heldCpuShare = (ProcessCpuMs() - heldCpuStart) / (mfxbench::NowMs() - heldStart);
     host.DestroyObject(object);
     return true;
 }
@@ -247,20 +270,22 @@ int main() {
             return 1;
         }
         const Figures& f = object[i];
-        std::printf("hd bench: %s on %s: processor %.3f of a core, drawing %.1f us a turn, loop gap %.1f ms "
-                    "(at most %.1f), Goto time %.1f ms (at most %.1f)\n",
-                    CLIPS[i].size, mediaFoundation ? "Media Foundation" : "the graph", f.cpuShare, f.drawingUs,
+        std::printf("hd bench: %s on %s: processor %.3f of a core (held %.3f), drawing %.1f us a turn, loop gap "
+                    "%.1f ms (at most %.1f), Goto time %.1f ms (at most %.1f)\n",
+                    CLIPS[i].size, mediaFoundation ? "Media Foundation" : "the graph", f.cpuShare, f.heldCpuShare,
+                    f.drawingUs,
                     f.loopGapMs, f.loopGapMaxMs, f.seekMs, f.seekMaxMs);
     }
     if (!mediaFoundation) {
         std::ofstream out(saved);
-        for (const Figures& f : object) out << f.cpuShare << " " << f.drawingUs << "\n";
+        for (const Figures& f : object) out << f.cpuShare << " " << f.drawingUs << " " << f.heldCpuShare << "\n";
         return 0;
     }
     std::vector<Figures> graph(std::size(CLIPS));
     std::ifstream in(saved);
     bool haveGraph = true;
-    for (Figures& f : graph) haveGraph = haveGraph && static_cast<bool>(in >> f.cpuShare >> f.drawingUs);
+    for (Figures& f : graph)
+        haveGraph = haveGraph && static_cast<bool>(in >> f.cpuShare >> f.drawingUs >> f.heldCpuShare);
     if (!haveGraph) std::printf("hd bench: no figures of the graph's run (run it in the usual prefix first)\n");
 
     for (size_t i = 0; i < std::size(CLIPS); ++i) {
@@ -277,6 +302,12 @@ int main() {
                           graph[i].cpuShare, graph[i].cpuShare > 0 ? f.cpuShare / graph[i].cpuShare : 0,
                           hd ? "<= 1.0" : "(figure)");
         }
+        mfxbench::Row("held object counted apart", size + ", paused with the host turning 50 times a second",
+                      "Media Foundation", f.heldCpuShare, "graph", haveGraph ? graph[i].heldCpuShare : 0, 0,
+                      "(figure)");
+        mfxbench::Row("playing above held counted apart", size + ", the object's share less its held share",
+                      "object", f.cpuShare - f.heldCpuShare, "bare reader", bare,
+                      bare > 0 ? (f.cpuShare - f.heldCpuShare) / bare : 0, "(figure)");
         mfxbench::Row("drawing counted apart", size + " into 480 x 270, DisplayRunObject and messages (us)",
                       "Media Foundation", f.drawingUs, "graph", haveGraph ? graph[i].drawingUs : 0, 0, "(figure)");
         mfxbench::Row("Goto time within the 500 ms state wait", size + ", the action on the host thread (ms)",
