@@ -9,6 +9,7 @@
 #include "AppReader.h"
 #include "EditData.h"
 #include "ObjectCatalog.h"
+#include "SurfaceHost.h"
 #include "VideoRunData.h"
 
 namespace mfx::app {
@@ -149,6 +150,8 @@ bool AppEngine::CreateObjects(std::string* error) {
     overlays_.assign(app_.objects.size(), nullptr);
     lastErrors_.assign(app_.objects.size(), 0);
     engineNow_.assign(app_.objects.size(), std::string());
+    maskLoaded_.assign(app_.objects.size(), false);
+    for (std::size_t i = 0; i < app_.objects.size(); ++i) maskLoaded_[i] = !app_.objects[i].maskPicture.empty();
     uint32_t nextImage = 1;
     for (std::size_t i = 0; i < app_.objects.size(); ++i) {
         const Object& o = app_.objects[i];
@@ -200,6 +203,8 @@ bool AppEngine::CreateObjects(std::string* error) {
             continue;
         }
         instances_[i] = instance;
+        if (o.type == ObjectType::Blur && o.maskEnabled && !maskLoaded_[i])
+            Warn(o.name + ": \"mask\" is on with no mask picture: the blur shows nothing until a mask is loaded");
         NoteLastError(static_cast<int>(i), "CreateRunObject");
         NoteEngine(static_cast<int>(i));
     }
@@ -210,6 +215,50 @@ void AppEngine::RoutineRan(int object, const std::string& routine, const std::st
     NoteLastError(object, routine, given);
     NoteEngine(object);
     if (routine == "Goto time %0") NoteSeekPastTheEnd(object, given);
+    if (object >= 0 && object < static_cast<int>(app_.objects.size()) && app_.objects[object].type == ObjectType::Blur)
+        NoteMask(object, routine, given);
+}
+
+void AppEngine::NoteMask(int object, const std::string& routine, const std::string& given) {
+    const std::string& name = app_.objects[object].name;
+    if (routine == "Enable Mask") {
+        if (!maskLoaded_[object])
+            Warn(name + ": \"Enable Mask\" with no mask loaded (no mask picture, no \"Load Mask from Overlay "
+                 "%0\" yet): the blur shows nothing until one is");
+        return;
+    }
+    if (routine != "Load Mask from Overlay %0") return;
+    const int32_t fixed = static_cast<int32_t>(std::strtol(given.c_str(), nullptr, 10));
+    int source = -1;
+    for (std::size_t i = 0; i < overlays_.size(); ++i) {
+        if (overlays_[i] && overlays_[i]->fixedValue() == fixed) source = static_cast<int>(i);
+    }
+    if (source < 0) {
+        Warn(name + ": \"Load Mask from Overlay %0\" " + given + " names no overlay: the mask stays as it was");
+        return;
+    }
+    const Object& overlay = app_.objects[source];
+    std::vector<uint32_t> words(static_cast<std::size_t>(overlay.width) * static_cast<std::size_t>(overlay.height));
+    if (words.empty() || !Mmfs2ReadSurfacePixels(overlays_[source]->surface(), words.data(), static_cast<int>(words.size())))
+        return;
+    std::size_t through = 0;
+    for (uint32_t word : words) through += (word & 0xFFFFFF) != 0;
+    const std::string from = name + ": the mask from overlay \"" + overlay.name + "\" ";
+    if (through == 0) Warn(from + "is black all over: it lets nothing through, and nothing is blurred");
+    else if (through == words.size()) Warn(from + "has no black: it lets everything through, as no mask does");
+    maskLoaded_[object] = true;
+}
+
+void AppEngine::Warn(const std::string& text) {
+    record_.warnings.push_back(text);
+    for (const std::string& w : warnings_) {
+        if (w == text) return;
+    }
+    if (warnings_.size() >= 100) return;
+    warnings_.push_back(text);
+    if (turn_ == 0) std::printf("mfxrun: at creation: warning: %s\n", text.c_str());
+    else std::printf("mfxrun: turn %lld: warning: %s\n", static_cast<long long>(turn_), text.c_str());
+    std::fflush(stdout);
 }
 
 // The object goes where it is told, also past its end (on the graph); what an author most likely
@@ -225,14 +274,7 @@ void AppEngine::NoteSeekPastTheEnd(int object, const std::string& given) {
     char text[200];
     std::snprintf(text, sizeof text, "%s: \"Goto time %%0\" %ld is past the end of its media (%.1f s long); its time "
                   "is in whole seconds", app_.objects[object].name.c_str(), seconds, lengthMs / 1000.0);
-    record_.warnings.push_back(text);
-    for (const std::string& w : warnings_) {
-        if (w == text) return;
-    }
-    if (warnings_.size() >= 100) return;
-    warnings_.push_back(text);
-    std::printf("mfxrun: turn %lld: warning: %s\n", static_cast<long long>(turn_), text);
-    std::fflush(stdout);
+    Warn(text);
 }
 
 void AppEngine::NoteLastError(int object, const std::string& routine, const std::string& given) {

@@ -120,6 +120,11 @@ private:
     // Puts the engine of a video object's media into the trace and the summary when it changed.
     void NoteEngine(int object);
     void NoteSeekPastTheEnd(int object, const std::string& given);
+    // A blur's mask that leaves it doing other than meant: an overlay black all over or with no
+    // black at all, a fixed value that names no overlay, "Enable Mask" with no mask loaded.
+    void NoteMask(int object, const std::string& routine, const std::string& given);
+    // Into the turn's trace line every time, and into the summary and on the console the first time.
+    void Warn(const std::string& text);
     int64_t Now() const;
 
     Application app_;
@@ -142,6 +147,7 @@ private:
     std::vector<FailureCount> failures_;
     std::vector<EngineUse> engineUses_;
     std::vector<std::string> engineNow_;  // by object index: "engine file" as last seen
+    std::vector<bool> maskLoaded_;        // by object index: a blur holds a mask (its picture or an overlay's)
     std::vector<std::string> warnings_;
     WNDPROC previousFrameProc_ = nullptr;
     int64_t turn_ = 0;

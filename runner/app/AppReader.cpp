@@ -194,10 +194,33 @@ public:
         ReadLibraries(root);
         if (auto it = root.find("events"); it != root.end()) ReadEvents(*it, "/events");
         if (auto it = root.find("watch"); it != root.end()) ReadWatches(*it, "/watch");
+        WarnOfMasksNeverLoaded();
         return std::move(app_);
     }
 
 private:
+    // A blur whose mask is on with no mask to show shows nothing: said beforehand where no event
+    // ever loads one.
+    void WarnOfMasksNeverLoaded() {
+        for (std::size_t i = 0; i < app_.objects.size(); ++i) {
+            const Object& o = app_.objects[i];
+            if (o.type != ObjectType::Blur || !o.maskPicture.empty()) continue;
+            bool loaded = false;
+            std::vector<const Action*> enables;
+            for (const Event& event : app_.events) {
+                for (const Action& a : event.actions) {
+                    if (a.kind != Action::Kind::Object || a.object != static_cast<int>(i)) continue;
+                    if (a.text == "Load Mask from Overlay %0") loaded = true;
+                    if (a.text == "Enable Mask") enables.push_back(&a);
+                }
+            }
+            if (loaded) continue;
+            const std::string why = ": no mask picture and no \"Load Mask from Overlay %0\": the blur shows nothing";
+            if (o.maskEnabled) app_.warnings.push_back(o.path + "/mask" + why);
+            for (const Action* a : enables) app_.warnings.push_back(a->path + ": \"Enable Mask\"" + why);
+        }
+    }
+
     std::string Resolve(const std::string& name) const {
         return IsAbsolutePath(name) ? name : JoinPath(app_.baseDir, name);
     }

@@ -137,3 +137,55 @@ TEST(Reports, TheBeginnersMistakesAreNamedInWords) {
 }
 
 }  // namespace
+
+// Masks that leave a blur showing other than meant: "Enable Mask" before any mask, masks from an
+// overlay black all over and from one with no black, and a blur whose mask is on from the start with
+// none ever loaded. A mask with a shape in it, and "Enable Mask" once one is loaded, pass unremarked.
+TEST(Reports, MasksThatHideOrUndoTheBlurAreNamed) {
+    std::string dir = FreshOutputDir("masks");
+    WriteTextFile(dir + "\\masks.json", R"({"run": {"turns": 8},
+  "frame": {"width": 320, "height": 240},
+  "objects": [
+    {"name": "allBlack", "type": "overlay", "width": 40, "height": 30, "visible": false},
+    {"name": "solid", "type": "overlay", "width": 40, "height": 30, "fill": "#ffffff", "visible": false},
+    {"name": "shape", "type": "overlay", "width": 40, "height": 30, "visible": false,
+     "draw": [{"ellipse": [5, 5, 30, 20], "colour": "#ffffff"}]},
+    {"name": "soft", "type": "blur", "x": 10, "y": 10, "width": 100, "height": 80},
+    {"name": "plain", "type": "blur", "x": 150, "y": 10, "width": 100, "height": 80, "mask": true}
+  ],
+  "events": [
+    {"conditions": [{"onTurn": 2}], "actions": [{"object": "soft", "action": "Enable Mask"}]},
+    {"conditions": [{"onTurn": 3}], "actions": [{"object": "soft", "action": "Load Mask from Overlay %0", "parameters": [{"object": "allBlack"}]}]},
+    {"conditions": [{"onTurn": 4}], "actions": [{"object": "soft", "action": "Load Mask from Overlay %0", "parameters": [{"object": "solid"}]}]},
+    {"conditions": [{"onTurn": 5}], "actions": [{"object": "soft", "action": "Load Mask from Overlay %0", "parameters": [{"object": "shape"}]},
+                                               {"object": "soft", "action": "Enable Mask"}]}
+  ]})");
+
+    // Beforehand only what no event mends: "plain" never gets a mask; "soft" gets one in turn 3.
+    ProcessResult check = RunMfxrun({"--check", dir + "\\masks.json"});
+    EXPECT_EQ(check.exitCode, 0) << check.err << check.out;
+    EXPECT_NE(check.out.find("/objects/4/mask: no mask picture and no \"Load Mask from Overlay %0\": the blur shows nothing"),
+              std::string::npos) << check.out;
+    EXPECT_EQ(check.out.find("/events/0/actions/0"), std::string::npos) << check.out;
+
+    ProcessResult r = RunMfxrun({dir + "\\masks.json", "--trace", dir + "\\trace.jsonl"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const char* const said[] = {
+        "plain: \"mask\" is on with no mask picture: the blur shows nothing until a mask is loaded",
+        "mfxrun: turn 2: warning: soft: \"Enable Mask\" with no mask loaded",
+        "mfxrun: turn 3: warning: soft: the mask from overlay \"allBlack\" is black all over: it lets nothing "
+        "through, and nothing is blurred",
+        "mfxrun: turn 4: warning: soft: the mask from overlay \"solid\" has no black: it lets everything through, "
+        "as no mask does",
+        "  warnings: 4\r\n",
+    };
+    for (const char* text : said) EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+    EXPECT_EQ(r.out.find("\"shape\""), std::string::npos) << "a mask with a shape is no mistake: " << r.out;
+    EXPECT_EQ(r.out.find("turn 5: warning"), std::string::npos) << r.out;
+
+    std::vector<nlohmann::json> trace = ReadTrace(dir + "\\trace.jsonl");
+    ASSERT_EQ(trace.size(), 8u);
+    EXPECT_EQ(trace[2]["warnings"].size(), 1u) << trace[2].dump();
+    EXPECT_FALSE(trace[4].contains("warnings")) << trace[4].dump();
+    RemoveOutputDirIfAllPassed(dir);
+}
