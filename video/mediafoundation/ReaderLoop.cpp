@@ -150,9 +150,13 @@ bool Reader::QueueFrame(std::unique_lock<std::mutex>& held, unsigned generation,
     }
     // The file's first frame, as read once it is open; without room for the copy a loop only waits.
     if (!core_.ring.HasOpening() && !core_.frameShown && core_.generation == 0) core_.ring.KeepOpening(slot, time);
+    // A running presenter already sleeps until the first frame queued falls due: a frame behind it
+    // changes nothing for it, and waking it only to sleep again costs a wake-up a frame.
+    const bool presenterWaitsAlready = core_.mode == PlayerCore::Mode::Running && !core_.showNext &&
+                                       core_.ring.HasQueued() && core_.ring.FirstQueuedTime() <= time;
     core_.ring.Queue(slot, time);
     ++core_.framesQueued;
-    core_.presenterWake.notify_all();
+    if (!presenterWaitsAlready) core_.presenterWake.notify_all();
     return true;
 }
 
