@@ -29,6 +29,11 @@
 
 namespace {
 
+using mfxbench::Max;
+using mfxbench::Median;
+using mfxbench::ProcessCpuMs;
+using mfxbench::ProgramDir;
+
 constexpr double RUN_MS = 10000;
 constexpr double TURN_MS = 20;  // 50 turns a second
 
@@ -58,28 +63,6 @@ float TimeExpression(mfx::HostRuntime& host, mfx::Instance& object) {
     float seconds = 0;
     std::memcpy(&seconds, &bits, sizeof seconds);
     return seconds;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
-double ProcessCpuMs() {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    auto ms = [](const FILETIME& t) {
-        return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
-    };
-    return ms(kernel) + ms(user);
-}
-
-std::string ProgramDir() {
-    char buffer[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    std::string path(buffer, n);
-    return path.substr(0, path.find_last_of("\\/") + 1);
 }
 
 // Plays the clip from its start; false when the object could not be made. *player: whether it

@@ -34,6 +34,11 @@
 
 namespace {
 
+using mfxbench::Max;
+using mfxbench::Median;
+using mfxbench::ProcessCpuMs;
+using mfxbench::ProgramDir;
+
 using catalog::video::ACT_GOTO_START;
 using catalog::video::ACT_GOTO_TIME;
 using catalog::video::ACT_PAUSE;
@@ -65,30 +70,6 @@ struct Figures {
     double seekMs = 0;      // median "Goto time" on the host thread
     double seekMaxMs = 0;
 };
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
-double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-
-double ProcessCpuMs() {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    auto ms = [](const FILETIME& t) {
-        return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
-    };
-    return ms(kernel) + ms(user);
-}
-
-std::string ProgramDir() {
-    char buffer[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    std::string path(buffer, n);
-    return path.substr(0, path.find_last_of("\\/") + 1);
-}
 
 std::string ClipPath(const Clip& clip) {
     std::string path = std::string("Z:") + MFX_SOURCE_DIR + "/tests/media/" + clip.file;
