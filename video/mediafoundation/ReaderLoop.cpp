@@ -42,6 +42,9 @@ private:
         return core_.facts.hasAudio && !core_.audioEnded && core_.audio && core_.audio->Queued() < AUDIO_AHEAD;
     }
     void TakeSeek(std::unique_lock<std::mutex>& held);
+    // A sample of the stream, read with the lock let go; false when the generation moved on meanwhile
+    // or the read failed (the playback then ends).
+    bool ReadOne(std::unique_lock<std::mutex>& held, unsigned generation, MediaStream stream, ReadResult* read);
     void ReadVideo(std::unique_lock<std::mutex>& held, unsigned generation);
     void ReadAudio(std::unique_lock<std::mutex>& held, unsigned generation);
     bool QueueFrame(std::unique_lock<std::mutex>& held, unsigned generation, IMFSample* sample, LONGLONG time);
@@ -160,17 +163,22 @@ bool Reader::QueueFrame(std::unique_lock<std::mutex>& held, unsigned generation,
     return true;
 }
 
-void Reader::ReadVideo(std::unique_lock<std::mutex>& held, unsigned generation) {
-    const LONGLONG frameDuration = core_.facts.frameDuration;
+bool Reader::ReadOne(std::unique_lock<std::mutex>& held, unsigned generation, MediaStream stream, ReadResult* read) {
     held.unlock();
-    ReadResult read;
-    const HRESULT hr = reader_->Read(MediaStream::Video, &read);
+    const HRESULT hr = reader_->Read(stream, read);
     held.lock();
-    if (generation != core_.generation) return;
+    if (generation != core_.generation) return false;
     if (FAILED(hr)) {
         Fail(hr);
-        return;
+        return false;
     }
+    return true;
+}
+
+void Reader::ReadVideo(std::unique_lock<std::mutex>& held, unsigned generation) {
+    const LONGLONG frameDuration = core_.facts.frameDuration;
+    ReadResult read;
+    if (!ReadOne(held, generation, MediaStream::Video, &read)) return;
     if (read.sample) {
         const LONGLONG duration = read.duration > 0 ? read.duration : frameDuration;
         // The frame whose first half covers the target is the first shown.
@@ -194,15 +202,8 @@ void Reader::ReadVideo(std::unique_lock<std::mutex>& held, unsigned generation) 
 }
 
 void Reader::ReadAudio(std::unique_lock<std::mutex>& held, unsigned generation) {
-    held.unlock();
     ReadResult read;
-    const HRESULT hr = reader_->Read(MediaStream::Audio, &read);
-    held.lock();
-    if (generation != core_.generation) return;
-    if (FAILED(hr)) {
-        Fail(hr);
-        return;
-    }
+    if (!ReadOne(held, generation, MediaStream::Audio, &read)) return;
     if (read.sample) {
         const WAVEFORMATEX& format = reader_->AudioFormat();
         ComPtr<IMFMediaBuffer> buffer;
