@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <dshow.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +187,38 @@ PlatformShare PlayerShareOfASession(mfx::HostRuntime& host, const std::string& c
     return share;
 }
 
+int ThreadCount() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+    return count;
+}
+
+// A destroyed player lets go of threads still finishing (each ends on its own once its read is
+// done, which a loaded machine can make later than the destruction's wait): the figures are taken
+// once the count of threads has held for half a second, or after 10 s.
+void SettleThreads(mfx::HostRuntime& host) {
+    const DWORD start = GetTickCount();
+    int count = ThreadCount();
+    DWORD heldSince = GetTickCount();
+    while (GetTickCount() - heldSince < 500 && GetTickCount() - start < 10000) {
+        stress::Drain(host);
+        Sleep(40);
+        const int now = ThreadCount();
+        if (now != count) {
+            count = now;
+            heldSince = GetTickCount();
+        }
+    }
+    std::printf("[ figures ] %d threads, held from %lu ms after the last life\n", count,
+                static_cast<unsigned long>(heldSince - start));
+}
+
 void LivesLeaveNothingBehind(const Lives& lives) {
     VideoHost video;
     ASSERT_NE(video.library, nullptr);
@@ -193,7 +226,7 @@ void LivesLeaveNothingBehind(const Lives& lives) {
     Openings warmUp;
     // The first openings load the media services' plug-ins and fill their caches.
     for (int cycle = 0; cycle < 20; ++cycle) OneLife(video, watchdog, lives, cycle, warmUp);
-    stress::Drain(video.host);
+    SettleThreads(video.host);
     const stress::ResourceFigures before = stress::ResourceFigures::Take(video.host.frameWindow());
 
     // A real opening costs about half a second under Wine: the run is bounded by time, and says how far it got.
@@ -202,7 +235,7 @@ void LivesLeaveNothingBehind(const Lives& lives) {
     Openings opened;
     for (; budget.More(cycles) && !testing::Test::HasFatalFailure(); ++cycles)
         OneLife(video, watchdog, lives, cycles, opened);
-    stress::Drain(video.host);
+    SettleThreads(video.host);
     const stress::ResourceFigures after = stress::ResourceFigures::Take(video.host.frameWindow());
     std::printf("[ figures ] %s: video objects created, played, stopped and destroyed: %d in %lu ms, files "
                 "opened: %s %d, %s %d\n",
