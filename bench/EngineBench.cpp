@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BenchTimer.h"
+#include "BenchVideo.h"
 #include "HostRuntime.h"
 #include "records/VideoEditData.h"
 #include "records/VideoOptions.h"
@@ -74,14 +75,8 @@ bool Measure(EngineFigures* figures, bool* player) {
     std::string error;
     mfx::ExtensionLibrary* library = host.LoadLibrary(ProgramDir() + "Flickbox.mfx", &error);
     if (!library) return false;
-    std::string clip = std::string("Z:") + MFX_SOURCE_DIR + "/tests/media/h264_only_320x240.mp4";
-    std::replace(clip.begin(), clip.end(), '/', '\\');
-    VideoEditData setup{};
-    setup.edWidth = SIDE_W;
-    setup.edHeight = SIDE_H;
-    setup.edOptions = VOPT_PLAY_AT_START;
-    std::strncpy(setup.edFileName, clip.c_str(), sizeof(setup.edFileName) - 1);
-    mfx::Instance* object = host.CreateObject(*library, &setup, sizeof setup, 0, 0);
+    mfx::Instance* object = mfxbench::CreatePlayingVideo(
+        host, *library, mfxbench::TestMediaPath("h264_only_320x240.mp4"), SIDE_W, SIDE_H);
     if (!object) return false;
     auto& r = object->as<VideoRunData>();
     *player = r.pMF != nullptr;

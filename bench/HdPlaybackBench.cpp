@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "BenchTimer.h"
+#include "BenchVideo.h"
 #include "HostRuntime.h"
 #include "catalog/VideoRoutines.h"
 #include "mediafoundation/MediaReader.h"
@@ -71,11 +72,7 @@ struct Figures {
     double seekMaxMs = 0;
 };
 
-std::string ClipPath(const Clip& clip) {
-    std::string path = std::string("Z:") + MFX_SOURCE_DIR + "/tests/media/" + clip.file;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
+std::string ClipPath(const Clip& clip) { return mfxbench::TestMediaPath(clip.file); }
 
 // The clip's first frame: the white bar stands at the left edge of the bottom quarter.
 bool FirstFrameShown(HWND window) {
@@ -101,12 +98,7 @@ bool MeasureObject(const Clip& clip, Figures* figures, bool* mediaFoundation) {
     std::string error;
     mfx::ExtensionLibrary* library = host.LoadLibrary(ProgramDir() + "Flickbox.mfx", &error);
     if (!library) return false;
-    VideoEditData setup{};
-    setup.edWidth = WINDOW_W;
-    setup.edHeight = WINDOW_H;
-    setup.edOptions = VOPT_PLAY_AT_START;
-    std::strncpy(setup.edFileName, ClipPath(clip).c_str(), sizeof(setup.edFileName) - 1);
-    mfx::Instance* object = host.CreateObject(*library, &setup, sizeof setup, 0, 0);
+    mfx::Instance* object = mfxbench::CreatePlayingVideo(host, *library, ClipPath(clip), WINDOW_W, WINDOW_H);
     if (!object) return false;
     auto& r = object->as<VideoRunData>();
     *mediaFoundation = r.pMF != nullptr;
