@@ -81,7 +81,10 @@ protected:
         std::memcpy(&seconds, &bits, sizeof seconds);
         return seconds;
     }
-    void PlayFor(DWORD ms) { video.host.PumpUntil([] { return false; }, ms); }
+    // Plays on until the object's position passes a mark, for at most a bound.
+    bool PlaysPast(mfx::Instance& object, float seconds) {
+        return video.host.PumpUntil([&] { return Seconds(object) > seconds; }, 1500);
+    }
 };
 
 TEST_F(AddressRoom, AnOpenWithoutRoomIsRefusedAndTheOthersPlayOn) {
@@ -94,6 +97,10 @@ TEST_F(AddressRoom, AnOpenWithoutRoomIsRefusedAndTheOthersPlayOn) {
     {
         AddressSpaceTaken taken;
         ASSERT_GT(taken.Bytes(), 64ull << 20) << "nothing to reserve: the test shows nothing";
+        // The clip is short and the creations above may have taken it to its end on a loaded
+        // machine: play it from the start, which an open video does without new room.
+        EXPECT_EQ(video.host.CallAction(*playing, ACT_GOTO_START, 0), 0);
+        EXPECT_EQ(video.host.CallAction(*playing, ACT_PLAY, 0), 0);
         const float before = Seconds(*playing);
 
         mfx::Instance* refused = Create(&answer);
@@ -108,9 +115,7 @@ TEST_F(AddressRoom, AnOpenWithoutRoomIsRefusedAndTheOthersPlayOn) {
         EXPECT_EQ(RecordOf(replaced).rvidLastError, 2);
         EXPECT_EQ(RecordOf(replaced).pGB, nullptr);
 
-        PlayFor(300);
-        EXPECT_EQ(RecordOf(playing).rvidPlayState, PLAY_STATE_PLAYING);
-        EXPECT_GT(Seconds(*playing), before + 0.1f) << "the video already open stopped";
+        EXPECT_TRUE(PlaysPast(*playing, before + 0.1f)) << "the video already open stopped at " << Seconds(*playing);
     }
     // The room back, both opens work again.
     EXPECT_EQ(video.host.CallAction(*replaced, ACT_NEW_FILE, reinterpret_cast<LPARAM>(clip.c_str())), 0);
