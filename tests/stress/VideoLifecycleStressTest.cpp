@@ -224,13 +224,16 @@ void LivesLeaveNothingBehind(const Lives& lives) {
     ASSERT_NE(video.library, nullptr);
     mfxtest::CaseWatchdog watchdog;
     Openings warmUp;
-    // The first openings load the media services' plug-ins and fill their caches.
-    for (int cycle = 0; cycle < 20; ++cycle) OneLife(video, watchdog, lives, cycle, warmUp);
+    // The first openings load the media services' plug-ins and fill their caches (the first few
+    // most; a loaded machine gets through fewer).
+    const stress::CycleBudget warmUpBudget{20, 15000, 6};
+    for (int cycle = 0; warmUpBudget.More(cycle) && !testing::Test::HasFatalFailure(); ++cycle)
+        OneLife(video, watchdog, lives, cycle, warmUp);
     SettleThreads(video.host);
     const stress::ResourceFigures before = stress::ResourceFigures::Take(video.host.frameWindow());
 
     // A real opening costs about half a second under Wine: the run is bounded by time, and says how far it got.
-    stress::CycleBudget budget{300, 25000, 15};
+    stress::CycleBudget budget{300, 25000, 40};
     int cycles = 0;
     Openings opened;
     for (; budget.More(cycles) && !testing::Test::HasFatalFailure(); ++cycles)
@@ -273,11 +276,13 @@ void LivesLeaveNothingBehind(const Lives& lives) {
     // than the platform's graphs and the player alone keep of what it opened, within a kilobyte an
     // opening (each share is measured on eight openings, and its few hundred bytes of error count
     // once for every opening here, 150 on a quiet machine). Handles: Wine's registry keys of every
-    // graph build, the player's of every session, and 16 (one handle left by each life would be dozens).
+    // graph build, the player's of every session, 16, and half a handle a life for the shares' own
+    // error (a handle or so in 70 an opening): one handle left by each life shows from 33 lives on,
+    // which even a loaded machine runs (40 at least).
     if (!stress::HeapChecking()) {
         EXPECT_LE(kept - wineHeap, 64 * 1024 + 1024.0 * opened.Total());
     }
-    EXPECT_LE(handles, wineHandles + 16);
+    EXPECT_LE(handles, wineHandles + 16 + cycles / 2);
 }
 
 TEST(VideoLifecycleStress, CreatePlayStopNewFileDestroyLeavesNothingBehind) {

@@ -382,7 +382,9 @@ TEST_F(FullScreen, AMessageBoxOfTheApplicationComesOverIt) {
         }
         if (!box) return;
         seen = true;
-        above = Above(box, popup);
+        // Found as it is made, it comes to the top once it is shown, which a loaded machine makes later.
+        const DWORD found = GetTickCount();
+        while (!(above = IsWindowVisible(box) && Above(box, popup)) && GetTickCount() - found < 3000) Sleep(20);
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
     video.host.CallAction(*empty, ACT_NORMAL_SCREEN);  // "There is no window"
