@@ -172,6 +172,24 @@ bool MeasureObject(const Clip& clip, Figures* figures, bool* mediaFoundation) {
     return true;
 }
 
+// The host's own loop, the same 50 turns a second with the library loaded and no object: what the
+// stand-in host costs by itself, which the real host's own loop replaces.
+double MeasureHostAlone() {
+    mfx::HostRuntimeOptions options;
+    options.showFrame = true;
+    mfx::HostRuntime host(options);
+    std::string error;
+    if (!host.LoadLibrary(ProgramDir() + "Flickbox.mfx", &error)) return -1;
+    const double cpuStart = ProcessCpuMs();
+    const double start = mfxbench::NowMs();
+    for (double next = start; mfxbench::NowMs() - start < HELD_MS; next += TURN_MS) {
+        host.PumpMessages();
+        const double wait = next + TURN_MS - mfxbench::NowMs();
+        if (wait > 0) Sleep(static_cast<DWORD>(wait));
+    }
+    return (ProcessCpuMs() - cpuStart) / (mfxbench::NowMs() - start);
+}
+
 // The bare reader: each frame read when its time comes and converted, the clip read again from its
 // start at its end. The processor share over RUN_MS; negative when the clip did not open.
 double MeasureBareReader(const Clip& clip) {
@@ -261,11 +279,16 @@ int main() {
         haveGraph = haveGraph && static_cast<bool>(in >> f.cpuShare >> f.drawingUs >> f.heldCpuShare);
     if (!haveGraph) std::printf("hd bench: no figures of the graph's run (run it in the usual prefix first)\n");
 
+    const double hostAlone = MeasureHostAlone();
+    std::printf("hd bench: the host's loop alone: processor %.3f of a core\n", hostAlone);
     for (size_t i = 0; i < std::size(CLIPS); ++i) {
         const std::string size = CLIPS[i].size;
         const Figures& f = object[i];
         const double bare = MeasureBareReader(CLIPS[i]);
         std::printf("hd bench: %s, bare reader: processor %.3f of a core\n", size.c_str(), bare);
+        const double objectAlone = f.cpuShare - std::max(hostAlone, 0.0);
+        mfxbench::Row("object less the host's own loop", size + ", against the bare reader", "object", objectAlone,
+                      "bare reader", bare, bare > 0 ? objectAlone / bare : 0, "(figure)");
         mfxbench::Row("processor at most 1.1x a bare reader's", size + " H.264 30 fps, playing and looping",
                       "object", f.cpuShare, "bare reader", bare, bare > 0 ? f.cpuShare / bare : 0, "<= 1.1");
         if (haveGraph) {

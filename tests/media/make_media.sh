@@ -93,6 +93,10 @@ $ff -f lavfi -i "$(iso_picture 96 72 10)" $iso_video -an h264_only_96x72.mp4
 $ff -f lavfi -i "$(iso_picture 320 240)" -f lavfi -i "sine=frequency=440:sample_rate=32000:duration=2" \
     -c:v mpeg1video -q:v 8 -g 25 -c:a mp2 -b:a 64k -ac 1 -ar 32000 -f mpeg mpeg1_mp2_320x240.mpg
 
+# 22 s of AAC sound alone, 22.05 kHz mono at 16 kbit/s: long enough for the Media Foundation
+# player's clock to be seen keeping the pace of the sound device (tests/video/SoundClockTest.cpp).
+$ff -f lavfi -i "sine=frequency=440:sample_rate=22050:duration=22" -c:a aac -b:a 16k -ac 1 aac_only_22s.m4a
+
 # One small file of every kind the "Media" file selector offers, for the table test that plays each
 # through the object (tests/video/SelectorKindsTest.cpp): 64 x 48 pictures, 25 frames a second (a
 # rate MPEG-1 has), 8 kHz mono sound, half a second each; a still picture of each kind; MIDI

@@ -16,6 +16,10 @@ public:
     virtual bool Submit(const BYTE* pcm, UINT32 bytes) = 0;
     // What is queued and not played yet, in 100 ns.
     virtual LONGLONG Queued() = 0;
+    // How much the device counts as played since the last flush, in 100 ns: a count to follow the
+    // device's rate by, which may run a constant time ahead of what is heard. false when the device
+    // tells none.
+    virtual bool Played(LONGLONG* played) = 0;
     virtual void Start() = 0;
     virtual void Stop() = 0;  // holds what is queued
     virtual void Flush() = 0;  // drops what is queued

@@ -210,6 +210,16 @@ const char* MfPlayer::AudioDeviceKind() const {
     return impl_->core->audio ? impl_->core->audio->Kind() : nullptr;
 }
 
+LONGLONG MfPlayer::ClockMovedBySound() const {
+    std::lock_guard<std::mutex> hold(impl_->core->lock);
+    return impl_->core->clockMovedBySound;
+}
+
+bool MfPlayer::SoundPlayed(LONGLONG* played) const {
+    std::lock_guard<std::mutex> hold(impl_->core->lock);
+    return impl_->core->audio && impl_->core->audio->Played(played);
+}
+
 bool MfPlayer::TakeEvent(Event* event) {
     Impl& p = *impl_;
     MfEventKind kind;

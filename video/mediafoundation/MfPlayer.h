@@ -71,6 +71,10 @@ public:
     float DeviceLevel() const;
     // "XAudio2", "waveOut", or null without sound.
     const char* AudioDeviceKind() const;
+    // How far the clock was moved, in all, to keep with the rate the sound device plays at (100 ns).
+    LONGLONG ClockMovedBySound() const;
+    // The sound device's count of sound played since the last seek (100 ns); false without sound.
+    bool SoundPlayed(LONGLONG* played) const;
 
     // Takes the next event that waits; false when none does. Call until false on each notify
     // message. Failed comes just before Ended when reading failed while playing: the playback ended

@@ -27,9 +27,16 @@ void PlaybackClock::Set(LONGLONG position) {
     startTicks_ = Ticks();
 }
 
+void PlaybackClock::Move(LONGLONG by) { position_ += by; }
+
+LONGLONG PlaybackClock::ToTime(LONGLONG ticks) const {
+    // In two parts: ticks times 10^7 would overflow after some 15 minutes at a 10 MHz counter.
+    return ticks / frequency_ * 10000000LL + ticks % frequency_ * 10000000LL / frequency_;
+}
+
 LONGLONG PlaybackClock::Now() const {
     if (!running_) return position_;
-    const LONGLONG elapsed = Ticks() - startTicks_;
-    // In two parts: ticks times 10^7 would overflow after some 15 minutes at a 10 MHz counter.
-    return position_ + elapsed / frequency_ * 10000000LL + elapsed % frequency_ * 10000000LL / frequency_;
+    return position_ + ToTime(Ticks() - startTicks_);
 }
+
+LONGLONG PlaybackClock::RealTime() const { return ToTime(Ticks()); }

@@ -54,6 +54,7 @@ void PlayerCore::Reposition(LONGLONG position, bool hold) {
     }
     clock.Stop();
     clock.Set(position);
+    trim.Reset();
     if (audio) {
         audio->Stop();
         audio->Flush();
@@ -66,6 +67,7 @@ void PlayerCore::Reposition(LONGLONG position, bool hold) {
 void PlayerCore::Run() {
     mode = Mode::Running;
     clock.Start();
+    trim.Reset();
     if (audio) audio->Start();
     presenterWake.notify_all();
 }
@@ -73,6 +75,22 @@ void PlayerCore::Run() {
 void PlayerCore::Hold() {
     mode = Mode::Held;
     clock.Stop();
+    trim.Reset();
     if (audio) audio->Stop();
     presenterWake.notify_all();
+}
+
+void PlayerCore::FollowSound() {
+    if (!audio || !facts.hasAudio) return;
+    LONGLONG played = 0;
+    // Sound run out or left out tells nothing of the device's rate: followed again from a new start.
+    if (soundDropped || audio->Queued() == 0 || !audio->Played(&played)) {
+        soundDropped = false;
+        trim.Reset();
+        return;
+    }
+    const LONGLONG by = trim.Observe(clock.RealTime(), played, clock.Now());
+    if (by == 0) return;
+    clock.Move(by);
+    clockMovedBySound += by;
 }

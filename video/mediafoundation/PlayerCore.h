@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "mediafoundation/AudioClockTrim.h"
 #include "mediafoundation/AudioOutput.h"
 #include "mediafoundation/MediaReader.h"
 #include "mediafoundation/MfEventQueue.h"
@@ -55,6 +56,7 @@ struct PlayerCore {
     LONGLONG audioReadTo = 0;
     int framesQueued = 0;
     bool audioQueued = false;
+    bool soundDropped = false;  // sound read too late for the device was left out
     HRESULT readError = S_OK;
 
     // Presentation.
@@ -63,6 +65,8 @@ struct PlayerCore {
     bool showNext = false;  // the next frame queued is shown at once, whatever the clock says
     bool frameShown = false;  // in this generation
     PlaybackClock clock;
+    AudioClockTrim trim;
+    LONGLONG clockMovedBySound = 0;  // in all, for the tests' and benchmarks' eyes
     VideoFrameRing ring;
     std::unique_ptr<AudioOutput> audio;  // made and destroyed on the reader's thread
 
@@ -75,6 +79,8 @@ struct PlayerCore {
     void Reposition(LONGLONG position, bool hold);
     void Run();
     void Hold();
+    // While sound plays, the clock follows the device's rate.
+    void FollowSound();
 };
 
 // The threads' bodies.

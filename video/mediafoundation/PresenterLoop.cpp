@@ -8,8 +8,10 @@
 
 namespace {
 
-// The longest the presenter sleeps while running: a bound on how late it notices anything the
-// clock brings (the end of a sound file, a frame queued while it slept).
+// The longest the presenter sleeps while running with no frame queued: a bound on how late it
+// notices anything the clock brings (the end of a sound file, the sound's pace). With a frame
+// queued it sleeps until that falls due: whatever changes that (a seek, a pause, a frame queued
+// before it) wakes it.
 constexpr LONGLONG LONGEST_SLEEP = 200000;  // 100 ns
 // Held, nothing falls due: every change that matters then (a start, a seek, a frame queued) wakes
 // the presenter, and this bound only backs that up: a held player's threads cost next to nothing.
@@ -28,6 +30,7 @@ void Present(PlayerCore& core) {
     }
     if (core.mode == PlayerCore::Mode::Starting && core.ReadyToRun()) core.Run();
     if (core.mode != PlayerCore::Mode::Running) return;
+    core.FollowSound();
     const LONGLONG now = core.clock.Now();
     if (core.ring.ShowDue(now)) {
         core.events.Push(MfEventKind::NewFrame, core.generation);
@@ -43,9 +46,8 @@ void Present(PlayerCore& core) {
 LONGLONG SleepFor(const PlayerCore& core) {
     if (core.mode != PlayerCore::Mode::Running) return HELD_SLEEP;
     const LONGLONG now = core.clock.Now();
-    LONGLONG until = now + LONGEST_SLEEP;
-    if (core.ring.HasQueued()) until = std::min(until, core.ring.FirstQueuedTime());
-    else until = std::min(until, std::max(now, core.ContentEnd()));
+    const LONGLONG until = core.ring.HasQueued() ? core.ring.FirstQueuedTime()
+                                                 : std::min(now + LONGEST_SLEEP, std::max(now, core.ContentEnd()));
     return std::max<LONGLONG>(until - now, 10000);
 }
 

@@ -217,9 +217,11 @@ void Reader::ReadAudio(std::unique_lock<std::mutex>& held, unsigned generation) 
             const bool beforeTarget = end <= target_;
             const bool late = core_.mode == PlayerCore::Mode::Running && end < core_.clock.Now() - AUDIO_TOO_LATE;
             if (!beforeTarget && !late && core_.audio && core_.audio->Submit(data, length)) core_.audioQueued = true;
+            if (late && core_.audioQueued) core_.soundDropped = true;
             buffer->Unlock();
             core_.audioReadTo = std::max(core_.audioReadTo, end);
-            core_.presenterWake.notify_all();
+            // A start waits for its first sound; a running presenter needs no word of every buffer.
+            if (core_.mode != PlayerCore::Mode::Running) core_.presenterWake.notify_all();
         }
     }
     if (read.ended) {

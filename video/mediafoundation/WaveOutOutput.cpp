@@ -111,6 +111,14 @@ public:
         return static_cast<LONGLONG>(queuedBytes_ * 10000000ULL / format_.nAvgBytesPerSec);
     }
 
+    bool Played(LONGLONG* played) override {
+        // The blocks the device has given back: it marks them done as it hands them on to the mixer.
+        std::lock_guard<std::mutex> hold(lock_);
+        RetireDone();
+        *played = static_cast<LONGLONG>(retiredBytes_ * 10000000ULL / format_.nAvgBytesPerSec);
+        return true;
+    }
+
     void Start() override { wave_.restart(device_); }
     void Stop() override { wave_.pause(device_); }
     void Flush() override {
@@ -119,6 +127,7 @@ public:
         wave_.pause(device_);
         std::lock_guard<std::mutex> hold(lock_);
         RetireDone();
+        retiredBytes_ = 0;
     }
 
     HRESULT SetLevel(float level) override {
@@ -141,6 +150,7 @@ private:
         Block& block = *blocks_.front();
         wave_.unprepare(device_, &block.header, sizeof(WAVEHDR));
         queuedBytes_ -= block.header.dwBufferLength;
+        retiredBytes_ += block.header.dwBufferLength;
         blocks_.pop_front();
     }
 
@@ -150,6 +160,7 @@ private:
     std::mutex lock_;
     std::deque<std::unique_ptr<Block>> blocks_;
     UINT64 queuedBytes_ = 0;
+    UINT64 retiredBytes_ = 0;  // since the last flush
 };
 
 }  // namespace

@@ -148,9 +148,24 @@ public:
         return static_cast<LONGLONG>(keeper_.HeldPcmBytes() * 10000000ULL / format_.nAvgBytesPerSec);
     }
 
+    bool Played(LONGLONG* played) override {
+        // The voice's count of samples does not go back to 0 at a flush on every version: counted
+        // from where the last flush left it.
+        XAUDIO2_VOICE_STATE state{};
+        voice_->GetState(&state, 0);
+        if (format_.nSamplesPerSec == 0 || state.SamplesPlayed < flushedAt_) return false;
+        *played = static_cast<LONGLONG>((state.SamplesPlayed - flushedAt_) * 10000000ULL / format_.nSamplesPerSec);
+        return true;
+    }
+
     void Start() override { voice_->Start(0, XAUDIO2_COMMIT_NOW); }
     void Stop() override { voice_->Stop(0, XAUDIO2_COMMIT_NOW); }
-    void Flush() override { voice_->FlushSourceBuffers(); }
+    void Flush() override {
+        voice_->FlushSourceBuffers();
+        XAUDIO2_VOICE_STATE state{};
+        voice_->GetState(&state, 0);
+        flushedAt_ = state.SamplesPlayed;
+    }
 
     HRESULT SetLevel(float level) override { return voice_->SetVolume(level, XAUDIO2_COMMIT_NOW); }
     float Level() override {
@@ -166,6 +181,7 @@ private:
     IXAudio2MasteringVoice* master_ = nullptr;
     IXAudio2SourceVoice* voice_ = nullptr;
     BufferKeeper keeper_;
+    UINT64 flushedAt_ = 0;  // the voice's count of samples played at the last flush
 };
 
 }  // namespace
