@@ -11,7 +11,8 @@
 // drawn as the object draws it into a window of the same size: the least that playing them can cost. The graph's run leaves its figures beside the program; the stock
 // run prints the rows against them and against the bare reader. The object is also measured held
 // (paused) with the host turning as before: what the host's turns and an idle object cost, with no
-// decoding; the bare reader has no host around it.
+// decoding; the bare reader has no host around it, and the host's loop alone is measured too. Each
+// size takes ROUNDS rounds, the object and the bare reader in turn; the medians are shown.
 #include <windows.h>
 #include <objbase.h>
 
@@ -53,6 +54,9 @@ constexpr double FRAME_MS = 1000.0 / 30;
 constexpr int WINDOW_W = 480, WINDOW_H = 270;
 constexpr double LOOP_GAP_LIMIT_MS = 2000;
 constexpr int SEEKS = 20;
+// Each size is measured in rounds, the object and the bare reader taking turns in each: the load of
+// a shared machine drifts, and a side measured apart from the other drifts with it.
+constexpr int ROUNDS = 3;
 
 struct Clip {
     const char* size;
@@ -71,6 +75,24 @@ struct Figures {
     double seekMs = 0;      // median "Goto time" on the host thread
     double seekMaxMs = 0;
 };
+
+// The rounds' figures as one: the medians, and the worst of the maxima.
+Figures Combine(const std::vector<Figures>& rounds) {
+    auto each = [&](double Figures::*field) {
+        std::vector<double> values(rounds.size());
+        for (size_t i = 0; i < rounds.size(); ++i) values[i] = rounds[i].*field;
+        return values;
+    };
+    Figures c;
+    c.cpuShare = Median(each(&Figures::cpuShare));
+    c.heldCpuShare = Median(each(&Figures::heldCpuShare));
+    c.drawingUs = Median(each(&Figures::drawingUs));
+    c.loopGapMs = Median(each(&Figures::loopGapMs));
+    c.loopGapMaxMs = Max(each(&Figures::loopGapMaxMs));
+    c.seekMs = Median(each(&Figures::seekMs));
+    c.seekMaxMs = Max(each(&Figures::seekMaxMs));
+    return c;
+}
 
 std::string ClipPath(const Clip& clip) { return mfxbench::TestMediaPath(clip.file); }
 
@@ -182,7 +204,7 @@ double MeasureHostAlone() {
     if (!host.LoadLibrary(ProgramDir() + "Flickbox.mfx", &error)) return -1;
     const double cpuStart = ProcessCpuMs();
     const double start = mfxbench::NowMs();
-    for (double next = start; mfxbench::NowMs() - start < HELD_MS; next += TURN_MS) {
+    for (double next = start; mfxbench::NowMs() - start < RUN_MS; next += TURN_MS) {
         host.PumpMessages();
         const double wait = next + TURN_MS - mfxbench::NowMs();
         if (wait > 0) Sleep(static_cast<DWORD>(wait));
@@ -254,18 +276,30 @@ int main() {
     CoInitialize(nullptr);
     const std::string saved = ProgramDir() + "hd-bench-graph.txt";
     std::vector<Figures> object(std::size(CLIPS));
+    std::vector<double> bareReader(std::size(CLIPS), -1);
     bool mediaFoundation = false;
     for (size_t i = 0; i < std::size(CLIPS); ++i) {
-        if (!MeasureObject(CLIPS[i], &object[i], &mediaFoundation)) {
-            std::printf("hd bench: %s did not open\n", CLIPS[i].file);
-            return 1;
+        std::vector<Figures> rounds;
+        std::vector<double> bareRounds;
+        for (int round = 0; round < ROUNDS; ++round) {
+            Figures f;
+            if (!MeasureObject(CLIPS[i], &f, &mediaFoundation)) {
+                std::printf("hd bench: %s did not open\n", CLIPS[i].file);
+                return 1;
+            }
+            rounds.push_back(f);
+            std::printf("hd bench: %s on %s, round %d: processor %.3f of a core (held %.3f), drawing %.1f us a turn, "
+                        "loop gap %.1f ms (at most %.1f), Goto time %.1f ms (at most %.1f)\n",
+                        CLIPS[i].size, mediaFoundation ? "Media Foundation" : "the graph", round + 1, f.cpuShare,
+                        f.heldCpuShare, f.drawingUs, f.loopGapMs, f.loopGapMaxMs, f.seekMs, f.seekMaxMs);
+            if (!mediaFoundation) continue;
+            bareRounds.push_back(MeasureBareReader(CLIPS[i]));
+            std::printf("hd bench: %s, bare reader, round %d: processor %.3f of a core\n", CLIPS[i].size, round + 1,
+                        bareRounds.back());
         }
-        const Figures& f = object[i];
-        std::printf("hd bench: %s on %s: processor %.3f of a core (held %.3f), drawing %.1f us a turn, loop gap "
-                    "%.1f ms (at most %.1f), Goto time %.1f ms (at most %.1f)\n",
-                    CLIPS[i].size, mediaFoundation ? "Media Foundation" : "the graph", f.cpuShare, f.heldCpuShare,
-                    f.drawingUs,
-                    f.loopGapMs, f.loopGapMaxMs, f.seekMs, f.seekMaxMs);
+        object[i] = Combine(rounds);
+        if (!bareRounds.empty() && *std::min_element(bareRounds.begin(), bareRounds.end()) > 0)
+            bareReader[i] = Median(bareRounds);
     }
     if (!mediaFoundation) {
         std::ofstream out(saved);
@@ -284,8 +318,7 @@ int main() {
     for (size_t i = 0; i < std::size(CLIPS); ++i) {
         const std::string size = CLIPS[i].size;
         const Figures& f = object[i];
-        const double bare = MeasureBareReader(CLIPS[i]);
-        std::printf("hd bench: %s, bare reader: processor %.3f of a core\n", size.c_str(), bare);
+        const double bare = bareReader[i];
         const double objectAlone = f.cpuShare - std::max(hostAlone, 0.0);
         mfxbench::Row("object less the host's own loop", size + ", against the bare reader", "object", objectAlone,
                       "bare reader", bare, bare > 0 ? objectAlone / bare : 0, "(figure)");

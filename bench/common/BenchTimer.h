@@ -81,8 +81,9 @@ inline void Row(const std::string& goal, const std::string& scenario, const std:
 }
 
 // The middle value (0 of none), and the largest.
-inline double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
+inline double Median(const std::vector<double>& values) {
+    if (values.empty()) return 0;
+    std::vector<double> v(values.begin(), values.end());
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
     return v[v.size() / 2];
 }
