@@ -224,11 +224,8 @@ void LivesLeaveNothingBehind(const Lives& lives) {
     ASSERT_NE(video.library, nullptr);
     mfxtest::CaseWatchdog watchdog;
     Openings warmUp;
-    // The first openings load the media services' plug-ins and fill their caches (the first few
-    // most; a loaded machine gets through fewer).
-    const stress::CycleBudget warmUpBudget{20, 15000, 6};
-    for (int cycle = 0; warmUpBudget.More(cycle) && !testing::Test::HasFatalFailure(); ++cycle)
-        OneLife(video, watchdog, lives, cycle, warmUp);
+    // The first openings load the media services' plug-ins and fill their caches.
+    for (int cycle = 0; cycle < 20 && !testing::Test::HasFatalFailure(); ++cycle) OneLife(video, watchdog, lives, cycle, warmUp);
     SettleThreads(video.host);
     const stress::ResourceFigures before = stress::ResourceFigures::Take(video.host.frameWindow());
 

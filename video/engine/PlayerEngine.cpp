@@ -192,7 +192,9 @@ public:
                     r.rvidPlayState = PLAY_STATE_STOPPED;
                     break;
                 case MfPlayer::Event::NewFrame:
-                    DrawPicture(r);
+                    // A display of the host's may have drawn this frame already, between its showing
+                    // and this event.
+                    DisplayPicture(r);
                     break;
                 case MfPlayer::Event::Failed:
                     // The end follows: the playback stops there as at the end of the media.

@@ -24,7 +24,7 @@ struct MfPlayer::Impl {
     ~Impl() {
         if (core) {
             {
-                std::lock_guard<std::mutex> hold(core->lock);
+                std::lock_guard<PlayerLock> hold(core->lock);
                 core->stopping = true;
                 core->readerWake.notify_all();
                 core->presenterWake.notify_all();
@@ -45,7 +45,7 @@ struct MfPlayer::Impl {
     }
 
     // Waits (bounded) until the frame of the current generation is shown or there is none to show.
-    void WaitForFrame(std::unique_lock<std::mutex>& held) {
+    void WaitForFrame(std::unique_lock<PlayerLock>& held) {
         if (!facts.hasVideo) return;
         core->hostWake.wait_for(held, std::chrono::milliseconds(FRAME_WAIT_MS),
                                 [&] { return !core->showNext || core->stopping; });
@@ -78,7 +78,7 @@ HRESULT MfPlayer::OpenWith(const MfFunctions& functions, const wchar_t* path, HW
     impl->threads[1] = StartPlayerThread([core] { RunPresenter(core); });
     if (!impl->threads[0] || !impl->threads[1]) return E_OUTOFMEMORY;  // Impl stops what started
 
-    std::unique_lock<std::mutex> held(core->lock);
+    std::unique_lock<PlayerLock> held(core->lock);
     if (!core->hostWake.wait_for(held, std::chrono::milliseconds(OPEN_WAIT_MS), [&] { return core->opened; })) {
         // The reader's thread lets the late result go; the player is stopped as it goes.
         return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
@@ -97,7 +97,7 @@ MfPlayer::~MfPlayer() = default;
 HRESULT MfPlayer::Play() {
     Impl& p = *impl_;
     PlayerCore& core = *p.core;
-    std::lock_guard<std::mutex> hold(core.lock);
+    std::lock_guard<PlayerLock> hold(core.lock);
     switch (p.state) {
         case State::Playing:
             return S_OK;
@@ -123,7 +123,7 @@ HRESULT MfPlayer::Pause() {
     Impl& p = *impl_;
     if (p.state == State::Cued) p.state = State::Paused;
     if (p.state != State::Playing) return S_OK;
-    std::lock_guard<std::mutex> hold(p.core->lock);
+    std::lock_guard<PlayerLock> hold(p.core->lock);
     p.core->Hold();
     p.state = State::Paused;
     return S_OK;
@@ -131,7 +131,7 @@ HRESULT MfPlayer::Pause() {
 
 HRESULT MfPlayer::Cue(LONGLONG position) {
     Impl& p = *impl_;
-    std::unique_lock<std::mutex> held(p.core->lock);
+    std::unique_lock<PlayerLock> held(p.core->lock);
     p.core->Reposition(p.Clamp(position), true);
     p.state = State::Cued;
     p.WaitForFrame(held);
@@ -142,12 +142,12 @@ HRESULT MfPlayer::Seek(LONGLONG position) {
     Impl& p = *impl_;
     switch (p.state) {
         case State::Playing: {
-            std::lock_guard<std::mutex> hold(p.core->lock);
+            std::lock_guard<PlayerLock> hold(p.core->lock);
             p.core->Reposition(p.Clamp(position), false);
             return S_OK;
         }
         case State::Paused: {
-            std::unique_lock<std::mutex> held(p.core->lock);
+            std::unique_lock<PlayerLock> held(p.core->lock);
             p.core->Reposition(p.Clamp(position), true);
             p.WaitForFrame(held);
             return S_OK;
@@ -170,7 +170,7 @@ HRESULT MfPlayer::GetPosition(LONGLONG* position) const {
         *position = p.facts.duration;
         return S_OK;
     }
-    std::lock_guard<std::mutex> hold(p.core->lock);
+    std::lock_guard<PlayerLock> hold(p.core->lock);
     *position = p.Clamp(p.core->clock.Now());
     return S_OK;
 }
@@ -184,7 +184,7 @@ HRESULT MfPlayer::SetVolume(long hundredthsOfDb) {
     Impl& p = *impl_;
     if (!p.facts.hasAudio) return E_NOTIMPL;
     if (hundredthsOfDb < MF_VOLUME_SILENT || hundredthsOfDb > MF_VOLUME_FULL) return E_INVALIDARG;
-    std::lock_guard<std::mutex> hold(p.core->lock);
+    std::lock_guard<PlayerLock> hold(p.core->lock);
     if (!p.core->audio) return MF_E_SHUTDOWN;
     const HRESULT hr = p.core->audio->SetLevel(LinearLevel(hundredthsOfDb));
     if (SUCCEEDED(hr)) p.volume = hundredthsOfDb;
@@ -201,22 +201,22 @@ HRESULT MfPlayer::GetVolume(long* hundredthsOfDb) const {
 }
 
 float MfPlayer::DeviceLevel() const {
-    std::lock_guard<std::mutex> hold(impl_->core->lock);
+    std::lock_guard<PlayerLock> hold(impl_->core->lock);
     return impl_->core->audio ? impl_->core->audio->Level() : -1.0f;
 }
 
 const char* MfPlayer::AudioDeviceKind() const {
-    std::lock_guard<std::mutex> hold(impl_->core->lock);
+    std::lock_guard<PlayerLock> hold(impl_->core->lock);
     return impl_->core->audio ? impl_->core->audio->Kind() : nullptr;
 }
 
 LONGLONG MfPlayer::ClockMovedBySound() const {
-    std::lock_guard<std::mutex> hold(impl_->core->lock);
+    std::lock_guard<PlayerLock> hold(impl_->core->lock);
     return impl_->core->clockMovedBySound;
 }
 
 bool MfPlayer::SoundPlayed(LONGLONG* played) const {
-    std::lock_guard<std::mutex> hold(impl_->core->lock);
+    std::lock_guard<PlayerLock> hold(impl_->core->lock);
     return impl_->core->audio && impl_->core->audio->Played(played);
 }
 
@@ -242,14 +242,14 @@ bool MfPlayer::TakeEvent(Event* event) {
 }
 
 HRESULT MfPlayer::LastReadError() const {
-    std::lock_guard<std::mutex> hold(impl_->core->lock);
+    std::lock_guard<PlayerLock> hold(impl_->core->lock);
     return impl_->core->readError;
 }
 
 bool MfPlayer::DrawFrame(HDC dc, const RECT& dest, unsigned* drawnSerial) {
     PlayerCore& core = *impl_->core;
     const int destWidth = dest.right - dest.left, destHeight = dest.bottom - dest.top;
-    std::unique_lock<std::mutex> held(core.lock);
+    std::unique_lock<PlayerLock> held(core.lock);
     const int slot = core.ring.PinShown();
     if (slot == VideoFrameRing::NONE) return false;
     const unsigned serial = core.ring.ShownSerial();
@@ -294,6 +294,6 @@ bool MfPlayer::DrawFrame(HDC dc, const RECT& dest, unsigned* drawnSerial) {
 unsigned MfPlayer::FramesDrawn() const { return impl_->framesDrawn; }
 
 unsigned MfPlayer::ShownSerial() const {
-    std::lock_guard<std::mutex> held(impl_->core->lock);
+    std::lock_guard<PlayerLock> held(impl_->core->lock);
     return impl_->core->ring.ShownSerial();
 }

@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,6 +15,7 @@
 #include "mediafoundation/MediaReader.h"
 #include "mediafoundation/MfEventQueue.h"
 #include "mediafoundation/PlaybackClock.h"
+#include "mediafoundation/PlayerLock.h"
 #include "mediafoundation/VideoFrameRing.h"
 
 // How far the reader decodes sound ahead of what the device has played.
@@ -33,10 +33,10 @@ struct PlayerCore {
     const AudioDevicePreference audioPreference;
     MfEventQueue events;
 
-    std::mutex lock;
-    std::condition_variable readerWake;
-    std::condition_variable presenterWake;
-    std::condition_variable hostWake;  // opened, a frame shown
+    PlayerLock lock;
+    PlayerWake readerWake;
+    PlayerWake presenterWake;
+    PlayerWake hostWake;  // opened, a frame shown
 
     // Opening: the reader's answer, or the host's giving up on it.
     bool opened = false;

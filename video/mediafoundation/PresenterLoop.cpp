@@ -54,7 +54,7 @@ LONGLONG SleepFor(const PlayerCore& core) {
 }  // namespace
 
 void RunPresenter(const std::shared_ptr<PlayerCore>& core) {
-    std::unique_lock<std::mutex> held(core->lock);
+    std::unique_lock<PlayerLock> held(core->lock);
     while (!core->stopping) {
         if (core->opened && SUCCEEDED(core->openResult)) Present(*core);
         const LONGLONG sleep = SleepFor(*core);

@@ -27,7 +27,7 @@ public:
         // The sound device goes on this thread, which made it.
         std::unique_ptr<AudioOutput> audio;
         {
-            std::lock_guard<std::mutex> hold(core_.lock);
+            std::lock_guard<PlayerLock> hold(core_.lock);
             audio = std::move(core_.audio);
         }
     }
@@ -41,13 +41,13 @@ private:
     bool CanReadAudio() const {
         return core_.facts.hasAudio && !core_.audioEnded && core_.audio && core_.audio->Queued() < AUDIO_AHEAD;
     }
-    void TakeSeek(std::unique_lock<std::mutex>& held);
+    void TakeSeek(std::unique_lock<PlayerLock>& held);
     // A sample of the stream, read with the lock let go; false when the generation moved on meanwhile
     // or the read failed (the playback then ends).
-    bool ReadOne(std::unique_lock<std::mutex>& held, unsigned generation, MediaStream stream, ReadResult* read);
-    void ReadVideo(std::unique_lock<std::mutex>& held, unsigned generation);
-    void ReadAudio(std::unique_lock<std::mutex>& held, unsigned generation);
-    bool QueueFrame(std::unique_lock<std::mutex>& held, unsigned generation, IMFSample* sample, LONGLONG time);
+    bool ReadOne(std::unique_lock<PlayerLock>& held, unsigned generation, MediaStream stream, ReadResult* read);
+    void ReadVideo(std::unique_lock<PlayerLock>& held, unsigned generation);
+    void ReadAudio(std::unique_lock<PlayerLock>& held, unsigned generation);
+    bool QueueFrame(std::unique_lock<PlayerLock>& held, unsigned generation, IMFSample* sample, LONGLONG time);
     void Fail(HRESULT hr) {
         core_.readError = hr;
         core_.videoEnded = core_.audioEnded = true;
@@ -77,7 +77,7 @@ bool Reader::Open() {
         hr = core_.ring.Allocate(reader_->Facts().nativeSize.cx, reader_->Facts().nativeSize.cy);
     if (SUCCEEDED(hr) && audio) audio->SetLevel(1.0f);
 
-    std::unique_lock<std::mutex> held(core_.lock);
+    std::unique_lock<PlayerLock> held(core_.lock);
     if (SUCCEEDED(hr)) {
         core_.facts = reader_->Facts();
         core_.audio = std::move(audio);
@@ -101,7 +101,7 @@ bool Reader::Open() {
 }
 
 void Reader::Loop() {
-    std::unique_lock<std::mutex> held(core_.lock);
+    std::unique_lock<PlayerLock> held(core_.lock);
     while (!core_.stopping) {
         if (core_.seekOrdered) {
             TakeSeek(held);
@@ -122,7 +122,7 @@ void Reader::Loop() {
     }
 }
 
-void Reader::TakeSeek(std::unique_lock<std::mutex>& held) {
+void Reader::TakeSeek(std::unique_lock<PlayerLock>& held) {
     core_.seekOrdered = false;
     const unsigned generation = core_.generation;
     target_ = core_.seekTarget;
@@ -138,7 +138,7 @@ void Reader::TakeSeek(std::unique_lock<std::mutex>& held) {
     if (generation == core_.generation && FAILED(hr)) Fail(hr);
 }
 
-bool Reader::QueueFrame(std::unique_lock<std::mutex>& held, unsigned generation, IMFSample* sample,
+bool Reader::QueueFrame(std::unique_lock<PlayerLock>& held, unsigned generation, IMFSample* sample,
                         LONGLONG time) {
     const int slot = core_.ring.TakeFree();
     if (slot == VideoFrameRing::NONE) return false;
@@ -163,7 +163,7 @@ bool Reader::QueueFrame(std::unique_lock<std::mutex>& held, unsigned generation,
     return true;
 }
 
-bool Reader::ReadOne(std::unique_lock<std::mutex>& held, unsigned generation, MediaStream stream, ReadResult* read) {
+bool Reader::ReadOne(std::unique_lock<PlayerLock>& held, unsigned generation, MediaStream stream, ReadResult* read) {
     held.unlock();
     const HRESULT hr = reader_->Read(stream, read);
     held.lock();
@@ -175,7 +175,7 @@ bool Reader::ReadOne(std::unique_lock<std::mutex>& held, unsigned generation, Me
     return true;
 }
 
-void Reader::ReadVideo(std::unique_lock<std::mutex>& held, unsigned generation) {
+void Reader::ReadVideo(std::unique_lock<PlayerLock>& held, unsigned generation) {
     const LONGLONG frameDuration = core_.facts.frameDuration;
     ReadResult read;
     if (!ReadOne(held, generation, MediaStream::Video, &read)) return;
@@ -201,7 +201,7 @@ void Reader::ReadVideo(std::unique_lock<std::mutex>& held, unsigned generation) 
     }
 }
 
-void Reader::ReadAudio(std::unique_lock<std::mutex>& held, unsigned generation) {
+void Reader::ReadAudio(std::unique_lock<PlayerLock>& held, unsigned generation) {
     ReadResult read;
     if (!ReadOne(held, generation, MediaStream::Audio, &read)) return;
     if (read.sample) {
