@@ -23,10 +23,22 @@ namespace {
 constexpr SIZE_T LEFT_FREE = 40u << 20;  // less than an HD video takes opened
 
 // Reserves the process's free address space but LEFT_FREE of its largest free piece, and gives it
-// back when it goes.
+// back when it goes. The videos already playing allocate meanwhile, so a piece found free may be
+// partly taken by the time it is reserved: the space is looked over again until nothing more can be
+// had.
 class AddressSpaceTaken {
 public:
     AddressSpaceTaken() {
+        for (int pass = 0; pass < 16 && TakeWhatIsFree(); ++pass) {}
+    }
+    ~AddressSpaceTaken() {
+        for (void* taken : reserved_) VirtualFree(taken, 0, MEM_RELEASE);
+    }
+    unsigned long long Bytes() const { return bytes_; }
+
+private:
+    // One look over the address space; false when it took nothing.
+    bool TakeWhatIsFree() {
         SYSTEM_INFO system{};
         GetSystemInfo(&system);
         std::vector<MEMORY_BASIC_INFORMATION> free;
@@ -41,6 +53,7 @@ public:
         for (const auto& piece : free)
             if (!largest || piece.RegionSize > largest->RegionSize) largest = &piece;
         const uintptr_t grain = system.dwAllocationGranularity;
+        bool took = false;
         for (const auto& piece : free) {
             // A reservation starts on the allocation grain, where a free piece need not.
             const uintptr_t base = reinterpret_cast<uintptr_t>(piece.BaseAddress);
@@ -53,15 +66,12 @@ public:
             if (void* taken = VirtualAlloc(reinterpret_cast<void*>(start), size, MEM_RESERVE, PAGE_NOACCESS)) {
                 reserved_.push_back(taken);
                 bytes_ += size;
+                took = true;
             }
         }
+        return took;
     }
-    ~AddressSpaceTaken() {
-        for (void* taken : reserved_) VirtualFree(taken, 0, MEM_RELEASE);
-    }
-    unsigned long long Bytes() const { return bytes_; }
 
-private:
     std::vector<void*> reserved_;
     unsigned long long bytes_ = 0;
 };
