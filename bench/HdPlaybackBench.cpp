@@ -7,8 +7,9 @@
 //
 // Which engine plays the clips is the prefix's: the usual kind renders them in a graph, the stock kind
 // only through Media Foundation. In the stock kind the same clips are also played by a bare source
-// reader on one thread, each frame read when it is due, converted as the object converts it and
-// drawn as the object draws it into a window of the same size: the least that playing them can cost. The graph's run leaves its figures beside the program; the stock
+// reader on one thread, each frame read when it is due, converted as the object converts it (to
+// the window's size) and drawn as the object draws it into a window of that size: the least that
+// playing them can cost. The graph's run leaves its figures beside the program; the stock
 // run prints the rows against them and against the bare reader. The object is also measured held
 // (paused) with the host turning as before: what the host's turns and an idle object cost, with no
 // decoding; the bare reader has no host around it, and the host's loop alone is measured too. Each
@@ -222,7 +223,9 @@ double MeasureBareReader(const Clip& clip) {
     const std::wstring path(narrow.begin(), narrow.end());
     std::unique_ptr<MediaReader> reader;
     if (FAILED(MediaReader::Open(*mf, path.c_str(), &reader)) || !reader->Facts().hasVideo) return -1;
-    const SIZE size = reader->Facts().nativeSize;
+    // Converted at the window's size where the clip is larger, as the object converts it.
+    const SIZE native = reader->Facts().nativeSize;
+    const SIZE size = native.cx >= WINDOW_W && native.cy >= WINDOW_H ? SIZE{WINDOW_W, WINDOW_H} : native;
     std::vector<uint8_t> frame(static_cast<size_t>(size.cx) * size.cy * 4);
     HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, WINDOW_W, WINDOW_H, nullptr,
                                   nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -254,7 +257,7 @@ double MeasureBareReader(const Clip& clip) {
         const double due = passStart + static_cast<double>(read.time) / 1e4;
         const double wait = due - mfxbench::NowMs();
         if (wait > 0) Sleep(static_cast<DWORD>(wait));
-        if (read.sample && reader->ConvertFrame(read.sample.Get(), frame.data(), size.cx * 4) && window) {
+        if (read.sample && reader->ConvertFrame(read.sample.Get(), frame.data(), size.cx * 4, size.cx, size.cy) && window) {
             HDC dc = GetDC(window);
             SetStretchBltMode(dc, COLORONCOLOR);
             StretchDIBits(dc, 0, 0, WINDOW_W, WINDOW_H, 0, 0, size.cx, size.cy, frame.data(), &info, DIB_RGB_COLORS,

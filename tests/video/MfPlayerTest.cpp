@@ -276,6 +276,53 @@ TEST_F(MfPlayerTest, CueShowsTheFrameAtItsPositionWithoutRunning) {
     EXPECT_TRUE(player->DrawFrame(picture.dc(), RECT{0, 0, 320, 240}));
 }
 
+// Frames decoded after a draw are made at the size drawn, where the file's is not smaller, and look
+// the same drawn at that size as stretched; drawn at another size they are stretched from theirs.
+TEST_F(MfPlayerTest, FramesAreMadeAtTheSizeTheyAreDrawnAt) {
+    ASSERT_EQ(Open(VIDEO_ONLY), S_OK);
+    auto expectBars = [&](const MemoryPicture& picture, int width, int height, const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_TRUE(Near(picture.At(width * 100 / 320, height * 100 / 240), {255, 0, 255}));
+        EXPECT_TRUE(Near(picture.At(width * 180 / 320, height * 100 / 240), {255, 255, 0}));
+        EXPECT_TRUE(Near(picture.At(width * 220 / 320, height * 100 / 240), {0, 255, 0}));
+        EXPECT_TRUE(Near(picture.At(width * 140 / 320, height * 45 / 240), {0, 0, 255}));
+        // (the band below moves as the clip plays)
+    };
+    auto cue = [&](LONGLONG ms) {
+        const unsigned before = player->ShownSerial();
+        ASSERT_EQ(player->Cue(ms * MS), S_OK);
+        ASSERT_TRUE(PumpUntil([&] { return player->ShownSerial() != before; }, 3000));
+        EXPECT_EQ(Position(), ms * MS);
+    };
+    MemoryPicture full(320, 240), small(161, 97), large(480, 360);
+    cue(0);
+    EXPECT_EQ(player->ShownFrameSize().cx, 320);
+    ASSERT_TRUE(player->DrawFrame(small.dc(), RECT{0, 0, 161, 97}));
+    expectBars(small, 161, 97, "the file's size stretched down");
+
+    struct Step {
+        LONGLONG cueMs;
+        MemoryPicture* drawnInto;
+        int width, height;  // drawn at
+        SIZE made;
+    } steps[] = {
+        {1000, &small, 161, 97, {161, 97}},   // made at the size drawn before
+        {500, &full, 320, 240, {161, 97}},    // still: the small draw was the last one
+        {1500, &full, 320, 240, {320, 240}},  // made at the file's size again
+        {1000, &large, 480, 360, {320, 240}}, // never larger than the file's
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "cued at " << step.cueMs << " ms, drawn at " << step.width << " x "
+                                        << step.height);
+        cue(step.cueMs);
+        const SIZE made = player->ShownFrameSize();
+        EXPECT_EQ(made.cx, step.made.cx);
+        EXPECT_EQ(made.cy, step.made.cy);
+        ASSERT_TRUE(player->DrawFrame(step.drawnInto->dc(), RECT{0, 0, step.width, step.height}));
+        expectBars(*step.drawnInto, step.width, step.height, "drawn");
+    }
+}
+
 TEST_F(MfPlayerTest, CueFromPlayingStopsAtThePositionAndPlayStartsThere) {
     ASSERT_EQ(Open(VIDEO_WITH_SOUND), S_OK);
     ASSERT_EQ(player->Play(), S_OK);

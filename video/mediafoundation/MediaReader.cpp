@@ -180,7 +180,7 @@ HRESULT MediaReader::Seek(LONGLONG position) {
     return reader_->SetCurrentPosition(GUID_NULL, value);
 }
 
-bool MediaReader::ConvertFrame(IMFSample* sample, uint8_t* out, ptrdiff_t outStride) const {
+bool MediaReader::ConvertFrame(IMFSample* sample, uint8_t* out, ptrdiff_t outStride, int outWidth, int outHeight) {
     const int width = facts_.nativeSize.cx;
     const int height = facts_.nativeSize.cy;
     ComPtr<IMFMediaBuffer> buffer;
@@ -196,16 +196,16 @@ bool MediaReader::ConvertFrame(IMFSample* sample, uint8_t* out, ptrdiff_t outStr
     const long long rowBytes = nv12_ ? width : 4LL * width;
     const long long needed = nv12_ ? absPitch * height + absPitch * ((height + 1) / 2) : absPitch * height;
     const bool fits = data && absPitch >= rowBytes && needed <= static_cast<long long>(length);
+    bool converted = false;
     if (fits && nv12_ && pitch > 0) {
         Nv12Picture picture{data, pitch, data + static_cast<ptrdiff_t>(pitch) * height, pitch, width, height};
-        ConvertNv12ToBgra(picture, matrix_, out, outStride);
+        converted = scaling_.ConvertNv12(picture, matrix_, out, outStride, outWidth, outHeight);
     } else if (fits && !nv12_) {
-        for (int row = 0; row < height; ++row) {
-            // A bottom-up picture (negative stride) starts with its last row.
-            const BYTE* source = pitch < 0 ? data + (height - 1 - row) * absPitch : data + row * absPitch;
-            memcpy(out + row * outStride, source, static_cast<size_t>(rowBytes));
-        }
+        // A bottom-up picture (negative stride) starts with its last row.
+        const BYTE* first = pitch < 0 ? data + (height - 1) * absPitch : data;
+        converted = scaling_.PickBgra(first, pitch < 0 ? -absPitch : absPitch, width, height, out, outStride,
+                                      outWidth, outHeight);
     }
     buffer->Unlock();
-    return fits && (pitch > 0 || !nv12_);
+    return converted;
 }

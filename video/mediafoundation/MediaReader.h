@@ -12,6 +12,7 @@
 
 #include "mediafoundation/MfRuntime.h"
 #include "mediafoundation/Nv12ToBgra.h"
+#include "mediafoundation/ScaledConversion.h"
 
 struct MfMediaFacts {
     LONGLONG duration = 0;
@@ -51,9 +52,13 @@ public:
     HRESULT Read(MediaStream stream, ReadResult* result);
     HRESULT Seek(LONGLONG position);
 
-    // Converts a video sample into top-down BGRA rows; false when its buffer is smaller than its
-    // size says.
-    bool ConvertFrame(IMFSample* sample, uint8_t* out, ptrdiff_t outStride) const;
+    // Converts a video sample into top-down BGRA rows, at outWidth x outHeight (at most the picture's
+    // own size: each pixel the nearest of the picture's); false when its buffer is smaller than its
+    // size says or the size is not one it can give.
+    bool ConvertFrame(IMFSample* sample, uint8_t* out, ptrdiff_t outStride, int outWidth, int outHeight);
+    bool ConvertFrame(IMFSample* sample, uint8_t* out, ptrdiff_t outStride) {
+        return ConvertFrame(sample, out, outStride, facts_.nativeSize.cx, facts_.nativeSize.cy);
+    }
 
 private:
     MediaReader() = default;
@@ -70,4 +75,5 @@ private:
     LONGLONG videoOffset_ = 0;
     LONGLONG audioOffset_ = 0;
     bool offsetsKnown_[2] = {false, false};
+    ScaledConversion scaling_;
 };

@@ -1,12 +1,13 @@
 #include "mediafoundation/MfEventQueue.h"
 
 #include <algorithm>
+#include <mutex>
 
 MfEventQueue::MfEventQueue(HWND notifyWindow, UINT notifyMessage)
     : window_(notifyWindow), message_(notifyMessage) {}
 
 void MfEventQueue::Push(MfEventKind kind, unsigned generation) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<PlayerLock> hold(lock_);
     if (generation != generation_) return;
     if (kind == MfEventKind::NewFrame &&
         std::find(events_.begin(), events_.end(), MfEventKind::NewFrame) != events_.end())
@@ -16,7 +17,7 @@ void MfEventQueue::Push(MfEventKind kind, unsigned generation) {
 }
 
 bool MfEventQueue::Take(MfEventKind* kind) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<PlayerLock> hold(lock_);
     if (events_.empty()) {
         // Cleared only here, under the lock, so that a push after this posts again.
         posted_ = false;
@@ -28,12 +29,12 @@ bool MfEventQueue::Take(MfEventKind* kind) {
 }
 
 void MfEventQueue::SetGeneration(unsigned generation) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<PlayerLock> hold(lock_);
     generation_ = generation;
     events_.clear();
 }
 
 void MfEventQueue::Disconnect() {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<PlayerLock> hold(lock_);
     window_ = nullptr;
 }

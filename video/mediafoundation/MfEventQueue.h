@@ -6,7 +6,8 @@
 #include <windows.h>
 
 #include <deque>
-#include <mutex>
+
+#include "mediafoundation/PlayerLock.h"
 
 enum class MfEventKind { Ended, NewFrame, Failed };
 
@@ -23,7 +24,7 @@ public:
     void Disconnect();
 
 private:
-    std::mutex lock_;
+    PlayerLock lock_;
     std::deque<MfEventKind> events_;
     HWND window_;
     UINT message_;

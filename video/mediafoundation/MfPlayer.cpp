@@ -250,40 +250,45 @@ bool MfPlayer::DrawFrame(HDC dc, const RECT& dest, unsigned* drawnSerial) {
     PlayerCore& core = *impl_->core;
     const int destWidth = dest.right - dest.left, destHeight = dest.bottom - dest.top;
     std::unique_lock<PlayerLock> held(core.lock);
+    if (destWidth > 0 && destHeight > 0) core.drawnSize = {destWidth, destHeight};
     const int slot = core.ring.PinShown();
     if (slot == VideoFrameRing::NONE) return false;
     const unsigned serial = core.ring.ShownSerial();
     const uint8_t* pixels = core.ring.Pixels(slot);
-    const int width = core.ring.Width(), height = core.ring.Height();
+    const int width = core.ring.Width(slot), height = core.ring.Height(slot);
     held.unlock();
 
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    auto straight = [&] {
+        const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+        const int lines = StretchDIBits(dc, dest.left, dest.top, destWidth, destHeight, 0, 0, width, height, pixels,
+                                        &info, DIB_RGB_COLORS, SRCCOPY);
+        if (oldMode) SetStretchBltMode(dc, oldMode);
+        return lines != 0 && lines != static_cast<int>(GDI_ERROR);
+    };
     ScaledFrame& scaled = impl_->scaled;
     bool drawn = false;
-    if (scaled.Holds(serial, destWidth, destHeight)) {
+    if (width == destWidth && height == destHeight) {
+        // Filled at the size it is drawn at: one copy, a repaint as cheap as a kept copy would be.
+        drawn = straight();
+    } else if (scaled.Holds(serial, destWidth, destHeight)) {
+        drawn = scaled.CopyTo(dc, dest.left, dest.top);
+    } else if (scaled.Scale(serial, info, pixels, destWidth, destHeight)) {
         drawn = scaled.CopyTo(dc, dest.left, dest.top);
     } else {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top-down
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        if (scaled.Scale(serial, info, pixels, destWidth, destHeight)) {
-            drawn = scaled.CopyTo(dc, dest.left, dest.top);
-        } else {
-            // Without room for the scaled copy, straight into the window.
-            const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-            const int lines = StretchDIBits(dc, dest.left, dest.top, destWidth, destHeight, 0, 0, width, height,
-                                            pixels, &info, DIB_RGB_COLORS, SRCCOPY);
-            if (oldMode) SetStretchBltMode(dc, oldMode);
-            drawn = lines != 0 && lines != static_cast<int>(GDI_ERROR);
-        }
+        // Without room for the scaled copy, straight into the window.
+        drawn = straight();
     }
 
     held.lock();
-    core.ring.Unpin();
-    core.readerWake.notify_all();
+    // The reader waits for a slot only where none is free: it needs no word unless this one is.
+    if (core.ring.Unpin()) core.readerWake.notify_all();
     held.unlock();
     if (!drawn) return false;
     if (drawnSerial) *drawnSerial = serial;
@@ -296,4 +301,11 @@ unsigned MfPlayer::FramesDrawn() const { return impl_->framesDrawn; }
 unsigned MfPlayer::ShownSerial() const {
     std::lock_guard<PlayerLock> held(impl_->core->lock);
     return impl_->core->ring.ShownSerial();
+}
+
+SIZE MfPlayer::ShownFrameSize() const {
+    std::lock_guard<PlayerLock> held(impl_->core->lock);
+    const VideoFrameRing& ring = impl_->core->ring;
+    const int shown = ring.Shown();
+    return shown == VideoFrameRing::NONE ? SIZE{} : SIZE{ring.Width(shown), ring.Height(shown)};
 }

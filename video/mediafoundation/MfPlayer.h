@@ -83,11 +83,14 @@ public:
     HRESULT LastReadError() const;
 
     // Stretches the current frame into dest of dc; false when no frame is shown yet. *serial (when
-    // given) is the ShownSerial of the frame drawn.
+    // given) is the ShownSerial of the frame drawn. The frames decoded from then on are made at
+    // dest's size where it is no larger than the file's, so that drawing them is a copy.
     bool DrawFrame(HDC dc, const RECT& dest, unsigned* serial = nullptr);
     unsigned FramesDrawn() const;
     // Changes each time another frame is shown; what a picture already drawn is compared with.
     unsigned ShownSerial() const;
+    // The size the shown frame was made at; 0 x 0 with none shown.
+    SIZE ShownFrameSize() const;
 
 private:
     struct Impl;

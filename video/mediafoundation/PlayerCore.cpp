@@ -94,3 +94,9 @@ void PlayerCore::FollowSound() {
     clock.Move(by);
     clockMovedBySound += by;
 }
+
+SIZE PlayerCore::FillSize() const {
+    const SIZE room{ring.RoomWidth(), ring.RoomHeight()};
+    const bool fits = drawnSize.cx > 0 && drawnSize.cy > 0 && drawnSize.cx <= room.cx && drawnSize.cy <= room.cy;
+    return fits ? drawnSize : room;
+}

@@ -68,6 +68,9 @@ struct PlayerCore {
     AudioClockTrim trim;
     LONGLONG clockMovedBySound = 0;  // in all, for the tests' and benchmarks' eyes
     VideoFrameRing ring;
+    // The size the host last drew a frame at: frames are filled at it where it is no larger than
+    // the file's, so that drawing them is a copy. 0 x 0 until the first is drawn.
+    SIZE drawnSize{};
     std::unique_ptr<AudioOutput> audio;  // made and destroyed on the reader's thread
 
     // Everything read and shown, and the clock past the content's end.
@@ -81,6 +84,8 @@ struct PlayerCore {
     void Hold();
     // While sound plays, the clock follows the device's rate.
     void FollowSound();
+    // The size the reader fills the next frame at.
+    SIZE FillSize() const;
 };
 
 // The threads' bodies.

@@ -143,21 +143,21 @@ bool Reader::QueueFrame(std::unique_lock<PlayerLock>& held, unsigned generation,
     const int slot = core_.ring.TakeFree();
     if (slot == VideoFrameRing::NONE) return false;
     uint8_t* pixels = core_.ring.Pixels(slot);
-    const ptrdiff_t stride = core_.ring.Stride();
+    const SIZE size = core_.FillSize();
     held.unlock();
-    const bool converted = reader_->ConvertFrame(sample, pixels, stride);
+    const bool converted = reader_->ConvertFrame(sample, pixels, static_cast<ptrdiff_t>(size.cx) * 4, size.cx, size.cy);
     held.lock();
     if (!converted || generation != core_.generation) {
         core_.ring.GiveBack(slot);
         return false;
     }
-    // The file's first frame, as read once it is open; without room for the copy a loop only waits.
-    if (!core_.ring.HasOpening() && !core_.frameShown && core_.generation == 0) core_.ring.KeepOpening(slot, time);
     // A running presenter already sleeps until the first frame queued falls due: a frame behind it
     // changes nothing for it, and waking it only to sleep again costs a wake-up a frame.
     const bool presenterWaitsAlready = core_.mode == PlayerCore::Mode::Running && !core_.showNext &&
                                        core_.ring.HasQueued() && core_.ring.FirstQueuedTime() <= time;
-    core_.ring.Queue(slot, time);
+    core_.ring.Queue(slot, time, size.cx, size.cy);
+    // The file's first frame, as read once it is open; without room for the copy a loop only waits.
+    if (!core_.ring.HasOpening() && !core_.frameShown && core_.generation == 0) core_.ring.KeepOpening(slot, time);
     ++core_.framesQueued;
     if (!presenterWaitsAlready) core_.presenterWake.notify_all();
     return true;

@@ -29,8 +29,10 @@ int VideoFrameRing::TakeFree() {
     return NONE;
 }
 
-void VideoFrameRing::Queue(int slot, LONGLONG time) {
+void VideoFrameRing::Queue(int slot, LONGLONG time, int width, int height) {
     slots_[slot].time = time;
+    slots_[slot].width = width;
+    slots_[slot].height = height;
     slots_[slot].use = Use::Queued;
     queued_.push_back(slot);
 }
@@ -46,11 +48,13 @@ void VideoFrameRing::Show(int slot) {
 
 bool VideoFrameRing::KeepOpening(int slot, LONGLONG time) {
     if (slots_[OPENING].pixels || !slots_[slot].pixels) return false;
-    const size_t bytes = static_cast<size_t>(Stride()) * static_cast<size_t>(height_);
+    const size_t bytes = static_cast<size_t>(slots_[slot].width) * 4 * static_cast<size_t>(slots_[slot].height);
     slots_[OPENING].pixels.reset(new (std::nothrow) uint8_t[bytes]);
     if (!slots_[OPENING].pixels) return false;
     std::memcpy(slots_[OPENING].pixels.get(), slots_[slot].pixels.get(), bytes);
     slots_[OPENING].time = time;
+    slots_[OPENING].width = slots_[slot].width;
+    slots_[OPENING].height = slots_[slot].height;
     slots_[OPENING].use = Use::Kept;
     return true;
 }
@@ -91,7 +95,11 @@ int VideoFrameRing::PinShown() {
     return pinned_;
 }
 
-void VideoFrameRing::Unpin() { pinned_ = NONE; }
+bool VideoFrameRing::Unpin() {
+    const int slot = pinned_;
+    pinned_ = NONE;
+    return slot != NONE && slot != OPENING && slots_[slot].use == Use::Free;
+}
 
 bool VideoFrameRing::HasFree() const {
     for (int slot = 0; slot < SLOTS; ++slot)

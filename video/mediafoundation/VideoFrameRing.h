@@ -1,6 +1,7 @@
 // A player's decoded frames: a few BGRA pictures, filled by the reader in turn, queued in time
 // order and shown one at a time; the one being drawn is pinned and never filled meanwhile. Nothing
-// is copied between slots. Not locked: its player's lock guards every call, and a slot taken to be
+// is copied between slots. Each slot has room for the file's size and holds its picture at the
+// size it was filled at (the size it is drawn at, where that is smaller), rows packed. Not locked: its player's lock guards every call, and a slot taken to be
 // filled or pinned to be drawn is the only one touched outside it.
 #pragma once
 
@@ -17,15 +18,18 @@ public:
 
     // Room for SLOTS pictures of width x height; E_OUTOFMEMORY when it cannot be had.
     HRESULT Allocate(int width, int height);
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    ptrdiff_t Stride() const { return static_cast<ptrdiff_t>(width_) * 4; }
+    int RoomWidth() const { return width_; }
+    int RoomHeight() const { return height_; }
 
     bool HasFree() const;
     // A free slot to fill, or NONE; Queue or GiveBack return it.
     int TakeFree();
     uint8_t* Pixels(int slot) { return slots_[slot].pixels.get(); }
-    void Queue(int slot, LONGLONG time);
+    // What a slot holds: width x height, within the room, its rows width * 4 bytes apart.
+    int Width(int slot) const { return slots_[slot].width; }
+    int Height(int slot) const { return slots_[slot].height; }
+    // A filled slot queued with its time and the size it was filled at.
+    void Queue(int slot, LONGLONG time, int width, int height);
     void GiveBack(int slot);
 
     bool HasQueued() const { return !queued_.empty(); }
@@ -51,7 +55,8 @@ public:
     LONGLONG ShownTime() const { return shown_ == NONE ? 0 : slots_[shown_].time; }
     // The shown frame, kept from filling until Unpin; NONE when none is shown.
     int PinShown();
-    void Unpin();
+    // True when the slot let go is free to fill (another frame was shown while it was drawn).
+    bool Unpin();
 
 private:
     static constexpr int OPENING = SLOTS;  // the kept first frame, never filled by the reader
@@ -59,6 +64,8 @@ private:
     struct Slot {
         std::unique_ptr<uint8_t[]> pixels;
         LONGLONG time = 0;
+        int width = 0;
+        int height = 0;
         Use use = Use::Free;
     };
     void Show(int slot);
