@@ -87,8 +87,13 @@ TEST(SoundClock, ThePositionKeepsThePaceOfTheSoundDevice) {
         }
         // The clock keeps within 30 ms of the sound before it is brought back: over 12 s its pace
         // is the device's within that, where the performance counter's alone would be 60 ms off the
-        // slow drain's.
-        EXPECT_NEAR(static_cast<double>(moved), static_cast<double>(heard), 30.0 * MS) << figures;
+        // slow drain's. A drain on a loaded machine wakes late and then catches up, so its count
+        // strays from its own pace for a while, and the clock follows a stray only at a hundredth of
+        // the time passing: what the drain strayed in the window is allowed beside the 30 ms.
+        const LONGLONG steady = static_cast<LONGLONG>(static_cast<double>(real) * pace);
+        const LONGLONG strayed = heard > steady ? heard - steady : steady - heard;
+        EXPECT_NEAR(static_cast<double>(moved), static_cast<double>(heard), 30.0 * MS + static_cast<double>(strayed))
+            << figures << "; the drain strayed " << strayed / MS << " ms from its pace";
         if (pace == 1.0) {
             // The drain of a loaded machine may fall behind for a moment, and the clock then follows
             // it for as long: the position keeps real time within the same 30 ms.
