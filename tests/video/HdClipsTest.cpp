@@ -75,8 +75,6 @@ TEST_F(HdClips, TheLetterboxHasThePictureToItsEdgesAndTheBarsBeyond) {
         VideoRunData& r = RecordOf(object);
         ASSERT_NE(r.pMF, nullptr);
         video.host.CallAction(*object, ACT_SET_BACK_COLOR, BORDER);
-        video.host.CallAction(*object, ACT_GOTO_START);  // the first frame, held
-        video.host.Display(*object);
         RECT client{};
         GetClientRect(r.rvidHWnd, &client);
         const int w = client.right, h = client.bottom;
@@ -88,29 +86,37 @@ TEST_F(HdClips, TheLetterboxHasThePictureToItsEdgesAndTheBarsBeyond) {
         const int leftover = shape.barsAboveAndBelow ? h - pictureH : w - pictureW;
         ASSERT_EQ(leftover % 2, 1) << "client " << w << " x " << h << ": choose a size with an odd leftover";
         const HWND window = r.rvidHWnd;
-        auto expect = [&](const char* spot, int x, int y, COLORREF wanted) {
-            const COLORREF seen = PixelAt(window, x, y);
-            EXPECT_TRUE(Near(seen, wanted)) << spot << " at " << x << "," << y << ": " << Hex(seen);
-        };
-        // The top of the picture is red on the left, blue on the right; its bottom rows the black band.
-        const int upper = top + pictureH / 4, lastRow = top + pictureH - 1;
-        const int lastColumn = left + pictureW - 1;
-        if (shape.barsAboveAndBelow) {
-            expect("the bar's last row above", w / 4, top - 1, BORDER);
-            expect("the picture's first row", w / 4, top, RGB(255, 0, 0));
-            expect("the picture's last row", w / 8, lastRow, RGB(0, 0, 0));
-            expect("the bar's first row below", w / 8, lastRow + 1, BORDER);
-            expect("the bar's last row below", w / 8, h - 1, BORDER);
-            expect("the picture's first column", 0, upper, RGB(255, 0, 0));
-            expect("the picture's last column", w - 1, upper, RGB(0, 0, 255));
-        } else {
-            expect("the bar's last column on the left", left - 1, upper, BORDER);
-            expect("the picture's first column", left, upper, RGB(255, 0, 0));
-            expect("the picture's last column", lastColumn, upper, RGB(0, 0, 255));
-            expect("the bar's first column on the right", lastColumn + 1, upper, BORDER);
-            expect("the bar's last column on the right", w - 1, upper, BORDER);
-            expect("the picture's first row", left + pictureW / 4, 0, RGB(255, 0, 0));
-            expect("the picture's last row", left + pictureW / 8, h - 1, RGB(0, 0, 0));
+        // The first frame held, as the file's size stretched; then a frame a second in, made at the
+        // size the picture was drawn at and copied (the bar is in the middle by then).
+        for (int second : {-1, 1}) {
+            SCOPED_TRACE(second < 0 ? "the first frame" : "a frame made at the picture's size");
+            if (second < 0) video.host.CallAction(*object, ACT_GOTO_START);
+            else video.host.CallAction(*object, ACT_GOTO_TIME, second);
+            video.host.Display(*object);
+            auto expect = [&](const char* spot, int x, int y, COLORREF wanted) {
+                const COLORREF seen = PixelAt(window, x, y);
+                EXPECT_TRUE(Near(seen, wanted)) << spot << " at " << x << "," << y << ": " << Hex(seen);
+            };
+            // The top of the picture is red on the left, blue on the right; its bottom rows the black band.
+            const int upper = top + pictureH / 4, lastRow = top + pictureH - 1;
+            const int lastColumn = left + pictureW - 1;
+            if (shape.barsAboveAndBelow) {
+                expect("the bar's last row above", w / 4, top - 1, BORDER);
+                expect("the picture's first row", w / 4, top, RGB(255, 0, 0));
+                expect("the picture's last row", w / 8, lastRow, RGB(0, 0, 0));
+                expect("the bar's first row below", w / 8, lastRow + 1, BORDER);
+                expect("the bar's last row below", w / 8, h - 1, BORDER);
+                expect("the picture's first column", 0, upper, RGB(255, 0, 0));
+                expect("the picture's last column", w - 1, upper, RGB(0, 0, 255));
+            } else {
+                expect("the bar's last column on the left", left - 1, upper, BORDER);
+                expect("the picture's first column", left, upper, RGB(255, 0, 0));
+                expect("the picture's last column", lastColumn, upper, RGB(0, 0, 255));
+                expect("the bar's first column on the right", lastColumn + 1, upper, BORDER);
+                expect("the bar's last column on the right", w - 1, upper, BORDER);
+                expect("the picture's first row", left + pictureW / 4, 0, RGB(255, 0, 0));
+                expect("the picture's last row", left + pictureW / 8, h - 1, RGB(0, 0, 0));
+            }
         }
         video.host.DestroyObject(object);
     }
