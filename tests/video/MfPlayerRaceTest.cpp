@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "TestPaths.h"
 #include "mediafoundation/MfPlayer.h"
@@ -31,6 +34,8 @@ struct Slowness {
     HANDLE readsGo = nullptr;            // manual-reset: a read waits until it is set
     std::atomic<int> readersAlive{0};
     std::atomic<int> samplesRead{0};
+    std::atomic<int> throwAtRead{-1};    // the read of that many samples in throws, as an allocation might
+    std::atomic<int> readsMade{0};
     std::atomic<unsigned> seed{12345};
 
     DWORD Random(int max) {
@@ -92,6 +97,7 @@ public:
                             IMFSample** sample) override {
         WaitForSingleObject(slowness.readsGo, INFINITE);
         Sleep(slowness.Random(slowness.readDelayMaxMs));
+        if (slowness.readsMade++ == slowness.throwAtRead) throw std::bad_alloc();
         const HRESULT hr = inner_->ReadSample(stream, control, actual, flags, time, sample);
         if (SUCCEEDED(hr) && sample && *sample) ++slowness.samplesRead;
         return hr;
@@ -137,6 +143,8 @@ protected:
         SetEvent(slowness.readsGo);
         slowness.readDelayMaxMs = 0;
         slowness.seekDelayMaxMs = 0;
+        slowness.throwAtRead = -1;
+        slowness.readsMade = 0;
     }
     void TearDown() override {
         SetEvent(slowness.readsGo);
@@ -160,8 +168,7 @@ protected:
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 if (msg.message == NOTIFY_MESSAGE && msg.hwnd == window) {
                     MfPlayer::Event event;
-                    while (player && player->TakeEvent(&event)) {
-                    }
+                    while (player && player->TakeEvent(&event)) events.push_back(event);
                 } else {
                     DispatchMessageW(&msg);
                 }
@@ -186,6 +193,7 @@ protected:
 
     HWND window = nullptr;
     std::unique_ptr<MfPlayer> player;
+    std::vector<MfPlayer::Event> events;
 };
 
 TEST_F(MfPlayerRace, SeeksCuesAndDestructionRacedAgainstSlowReadsKeepTheirBounds) {
@@ -243,6 +251,39 @@ TEST_F(MfPlayerRace, AReadThatHangsHoldsNeitherTheDestructionNorTheNextPlayer) {
     // The read comes back late: its thread ends and lets the reader go.
     SetEvent(slowness.readsGo);
     EXPECT_TRUE(ReadersGone(10000)) << "the late thread kept its reader";
+}
+
+// An exception on the reader's thread (an allocation that failed under a decoder's call) would end
+// the process from there: it ends the player as a failed open or a failed read does.
+TEST_F(MfPlayerRace, AnExceptionOnTheReadersThreadIsAnAnswer) {
+    struct Row {
+        const char* when;
+        int throwAtRead;
+    } rows[] = {{"while opening", 0}, {"while playing", 12}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.when);
+        slowness.readsMade = 0;
+        slowness.throwAtRead = row.throwAtRead;
+        events.clear();
+        const HRESULT opened = Open("h264_only_320x240.mp4");
+        if (row.throwAtRead == 0) {
+            EXPECT_EQ(opened, E_OUTOFMEMORY);
+            EXPECT_EQ(player, nullptr);
+            continue;
+        }
+        ASSERT_EQ(opened, S_OK);
+        ASSERT_EQ(player->Play(), S_OK);
+        const DWORD start = GetTickCount();
+        while (std::find(events.begin(), events.end(), MfPlayer::Event::Ended) == events.end() &&
+               GetTickCount() - start < 5000)
+            PumpFor(20);
+        ASSERT_NE(std::find(events.begin(), events.end(), MfPlayer::Event::Failed), events.end());
+        EXPECT_NE(std::find(events.begin(), events.end(), MfPlayer::Event::Ended), events.end());
+        EXPECT_EQ(player->LastReadError(), E_OUTOFMEMORY);
+        EXPECT_GE(slowness.readsMade, row.throwAtRead) << "the reader had not read as far";
+        EXPECT_LT(Timed([&] { player.reset(); }), MfPlayer::STOP_WAIT_MS + MARGIN_MS);
+    }
+    slowness.throwAtRead = -1;
 }
 
 }  // namespace

@@ -9,29 +9,28 @@ MfEventQueue::MfEventQueue(HWND notifyWindow, UINT notifyMessage)
 void MfEventQueue::Push(MfEventKind kind, unsigned generation) {
     std::lock_guard<PlayerLock> hold(lock_);
     if (generation != generation_) return;
-    if (kind == MfEventKind::NewFrame &&
-        std::find(events_.begin(), events_.end(), MfEventKind::NewFrame) != events_.end())
-        return;
-    events_.push_back(kind);
+    if (std::find(events_, events_ + count_, kind) != events_ + count_ || count_ == KINDS) return;
+    events_[count_++] = kind;
     if (!posted_ && window_) posted_ = PostMessageW(window_, message_, 0, 0) != FALSE;
 }
 
 bool MfEventQueue::Take(MfEventKind* kind) {
     std::lock_guard<PlayerLock> hold(lock_);
-    if (events_.empty()) {
+    if (count_ == 0) {
         // Cleared only here, under the lock, so that a push after this posts again.
         posted_ = false;
         return false;
     }
-    *kind = events_.front();
-    events_.pop_front();
+    *kind = events_[0];
+    std::copy(events_ + 1, events_ + count_, events_);
+    --count_;
     return true;
 }
 
 void MfEventQueue::SetGeneration(unsigned generation) {
     std::lock_guard<PlayerLock> hold(lock_);
     generation_ = generation;
-    events_.clear();
+    count_ = 0;
 }
 
 void MfEventQueue::Disconnect() {

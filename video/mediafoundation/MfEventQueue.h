@@ -1,11 +1,10 @@
-// The events of a player, queued from Media Foundation's threads and taken on the host thread.
-// Each push posts the notify message unless one is still outstanding; a new frame waits at most
-// once. Events of a session the player has since replaced (its generation) are dropped.
+// The events of a player, queued from its threads and taken on the host thread. Each push posts
+// the notify message unless one is still outstanding; each kind waits at most once (a generation
+// ends once and fails once), so the queue is a fixed array and a push never allocates. Events of a
+// generation the player has since left are dropped.
 #pragma once
 
 #include <windows.h>
-
-#include <deque>
 
 #include "mediafoundation/PlayerLock.h"
 
@@ -25,7 +24,9 @@ public:
 
 private:
     PlayerLock lock_;
-    std::deque<MfEventKind> events_;
+    static constexpr int KINDS = 3;
+    MfEventKind events_[KINDS] = {};
+    int count_ = 0;
     HWND window_;
     UINT message_;
     unsigned generation_ = 0;

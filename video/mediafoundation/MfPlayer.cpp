@@ -71,12 +71,18 @@ HRESULT MfPlayer::OpenWith(const MfFunctions& functions, const wchar_t* path, HW
 
     std::unique_ptr<Impl> impl(new (std::nothrow) Impl);
     if (!impl) return E_OUTOFMEMORY;
-    impl->core.reset(new (std::nothrow) PlayerCore(path, notifyWindow, notifyMessage, AudioDevicePreference::Any));
-    if (!impl->core) return E_OUTOFMEMORY;
+    // The name's copy and the threads' bodies allocate: a failure is an answer, not an exception
+    // through the host's call.
+    try {
+        impl->core = std::make_shared<PlayerCore>(path, notifyWindow, notifyMessage, AudioDevicePreference::Any);
+        std::shared_ptr<PlayerCore> core = impl->core;
+        impl->threads[0] = StartPlayerThread([core, mf] { RunReader(core, *mf); });
+        impl->threads[1] = StartPlayerThread([core] { RunPresenter(core); });
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;  // Impl stops what started
+    }
+    if (!impl->threads[0] || !impl->threads[1]) return E_OUTOFMEMORY;
     std::shared_ptr<PlayerCore> core = impl->core;
-    impl->threads[0] = StartPlayerThread([core, mf] { RunReader(core, *mf); });
-    impl->threads[1] = StartPlayerThread([core] { RunPresenter(core); });
-    if (!impl->threads[0] || !impl->threads[1]) return E_OUTOFMEMORY;  // Impl stops what started
 
     std::unique_lock<PlayerLock> held(core->lock);
     if (!core->hostWake.wait_for(held, std::chrono::milliseconds(OPEN_WAIT_MS), [&] { return core->opened; })) {

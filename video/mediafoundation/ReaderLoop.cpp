@@ -234,6 +234,25 @@ void Reader::ReadAudio(std::unique_lock<PlayerLock>& held, unsigned generation) 
 
 void RunReader(const std::shared_ptr<PlayerCore>& core, const MfFunctions& mf) {
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-    Reader(*core, mf).Run();
+    try {
+        Reader(*core, mf).Run();
+    } catch (...) {
+        // An exception would end the host's process from this thread: it ends this player instead,
+        // as a failed open or a failed read does.
+        std::unique_ptr<AudioOutput> audio;
+        {
+            std::lock_guard<PlayerLock> hold(core->lock);
+            if (!core->opened) {
+                core->openResult = E_OUTOFMEMORY;
+                core->opened = true;
+            } else {
+                core->readError = E_OUTOFMEMORY;
+            }
+            core->videoEnded = core->audioEnded = true;
+            audio = std::move(core->audio);
+            core->hostWake.notify_all();
+            core->presenterWake.notify_all();
+        }
+    }
     if (com) CoUninitialize();
 }

@@ -1,6 +1,7 @@
 #include "mediafoundation/ScaledConversion.h"
 
 #include <cstring>
+#include <new>
 
 void NearestPicks(int from, int to, int* picks) {
     // The centre of place d is (d + 1/2) * from / to source places in; 64 bits, as sides may be large.
@@ -11,18 +12,25 @@ void NearestPicks(int from, int to, int* picks) {
 bool ScaledConversion::Prepare(int width, int height, int outWidth, int outHeight) {
     if (width < 1 || height < 1 || outWidth < 1 || outHeight < 1 || outWidth > width || outHeight > height)
         return false;
-    if (from_[0] != width || to_[0] != outWidth) {
-        columns_.resize(static_cast<size_t>(outWidth));
-        NearestPicks(width, outWidth, columns_.data());
-        line_.resize(static_cast<size_t>(width) * 4);
-        from_[0] = width;
-        to_[0] = outWidth;
-    }
-    if (from_[1] != height || to_[1] != outHeight) {
-        rows_.resize(static_cast<size_t>(outHeight));
-        NearestPicks(height, outHeight, rows_.data());
-        from_[1] = height;
-        to_[1] = outHeight;
+    // On the reader's thread a failed allocation is a frame not made, never an exception.
+    try {
+        if (from_[0] != width || to_[0] != outWidth) {
+            from_[0] = to_[0] = 0;
+            columns_.resize(static_cast<size_t>(outWidth));
+            NearestPicks(width, outWidth, columns_.data());
+            line_.resize(static_cast<size_t>(width) * 4);
+            from_[0] = width;
+            to_[0] = outWidth;
+        }
+        if (from_[1] != height || to_[1] != outHeight) {
+            from_[1] = to_[1] = 0;
+            rows_.resize(static_cast<size_t>(outHeight));
+            NearestPicks(height, outHeight, rows_.data());
+            from_[1] = height;
+            to_[1] = outHeight;
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
     }
     return true;
 }

@@ -34,7 +34,7 @@ void VideoFrameRing::Queue(int slot, LONGLONG time, int width, int height) {
     slots_[slot].width = width;
     slots_[slot].height = height;
     slots_[slot].use = Use::Queued;
-    queued_.push_back(slot);
+    queued_[queuedCount_++] = slot;
 }
 
 void VideoFrameRing::GiveBack(int slot) { slots_[slot].use = Use::Free; }
@@ -65,12 +65,18 @@ bool VideoFrameRing::ShowOpening() {
     return true;
 }
 
+int VideoFrameRing::PopQueued() {
+    const int first = queued_[0];
+    for (int i = 1; i < queuedCount_; ++i) queued_[i - 1] = queued_[i];
+    --queuedCount_;
+    return first;
+}
+
 bool VideoFrameRing::ShowDue(LONGLONG now) {
     int due = NONE;
-    while (!queued_.empty() && slots_[queued_.front()].time <= now) {
+    while (queuedCount_ > 0 && slots_[queued_[0]].time <= now) {
         if (due != NONE) slots_[due].use = Use::Free;
-        due = queued_.front();
-        queued_.pop_front();
+        due = PopQueued();
     }
     if (due == NONE) return false;
     Show(due);
@@ -78,16 +84,15 @@ bool VideoFrameRing::ShowDue(LONGLONG now) {
 }
 
 bool VideoFrameRing::ShowFirst() {
-    if (queued_.empty()) return false;
-    const int first = queued_.front();
-    queued_.pop_front();
+    if (queuedCount_ == 0) return false;
+    const int first = PopQueued();
     Show(first);
     return true;
 }
 
 void VideoFrameRing::DropQueued() {
-    for (int slot : queued_) slots_[slot].use = Use::Free;
-    queued_.clear();
+    for (int i = 0; i < queuedCount_; ++i) slots_[queued_[i]].use = Use::Free;
+    queuedCount_ = 0;
 }
 
 int VideoFrameRing::PinShown() {

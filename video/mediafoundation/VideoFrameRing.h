@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 
 class VideoFrameRing {
@@ -32,8 +31,8 @@ public:
     void Queue(int slot, LONGLONG time, int width, int height);
     void GiveBack(int slot);
 
-    bool HasQueued() const { return !queued_.empty(); }
-    LONGLONG FirstQueuedTime() const { return slots_[queued_.front()].time; }
+    bool HasQueued() const { return queuedCount_ > 0; }
+    LONGLONG FirstQueuedTime() const { return slots_[queued_[0]].time; }
     // The newest queued frame due at now (every one before it let go) is shown; with no now, the
     // first queued one. True when the frame shown changed.
     bool ShowDue(LONGLONG now);
@@ -69,9 +68,12 @@ private:
         Use use = Use::Free;
     };
     void Show(int slot);
+    int PopQueued();
 
     Slot slots_[SLOTS + 1];
-    std::deque<int> queued_;
+    // In time order; a fixed array, so that the reader's thread never allocates to queue a frame.
+    int queued_[SLOTS] = {};
+    int queuedCount_ = 0;
     int shown_ = NONE;
     unsigned shownSerial_ = 0;
     int pinned_ = NONE;
