@@ -284,7 +284,9 @@ TEST_P(ManyObjects, EightVideosAndFourBlursRunAndGrowNothing) {
         // Paused in turn 25: where it stopped then, from the next turn on.
         const std::string paused = std::string(application.pausedAtTurn25) + ".Video Time(";
         if (turn == 30) pausedTime = record["watch"][paused].get<double>();
-        if (turn > 30) EXPECT_EQ(record["watch"][paused].get<double>(), pausedTime) << "turn " << turn;
+        if (turn > 30) {
+            EXPECT_EQ(record["watch"][paused].get<double>(), pausedTime) << "turn " << turn;
+        }
 
         const bool compared = turn > first.turn && turn <= last.turn;
         for (const nlohmann::json& fired : record["fired"]) {
