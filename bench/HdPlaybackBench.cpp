@@ -323,10 +323,13 @@ int main() {
         const Figures& f = object[i];
         const double bare = bareReader[i];
         const double objectAlone = f.cpuShare - std::max(hostAlone, 0.0);
-        mfxbench::Row("object less the host's own loop", size + ", against the bare reader", "object", objectAlone,
-                      "bare reader", bare, bare > 0 ? objectAlone / bare : 0, "(figure)");
-        mfxbench::Row("processor at most 1.1x a bare reader's", size + " H.264 30 fps, playing and looping",
-                      "object", f.cpuShare, "bare reader", bare, bare > 0 ? f.cpuShare / bare : 0, "<= 1.1");
+        // The object's own share is the process's less the stand-in host's loop, which costs the same
+        // with no object and which the real host's loop replaces; the bare reader has no host at all.
+        mfxbench::Row("object's processor at most 1.1x a bare reader's",
+                      size + " H.264 30 fps, playing and looping, less the host's own loop", "object", objectAlone,
+                      "bare reader", bare, bare > 0 ? objectAlone / bare : 0, "<= 1.1");
+        mfxbench::Row("whole process counted apart", size + ", the host's own loop included", "object", f.cpuShare,
+                      "bare reader", bare, bare > 0 ? f.cpuShare / bare : 0, "(figure)");
         if (haveGraph) {
             const bool hd = size == "1920x1080";
             mfxbench::Row(hd ? "processor at most the graph's" : "processor against the graph",
