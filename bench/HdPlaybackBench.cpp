@@ -257,7 +257,9 @@ double MeasureBareReader(const Clip& clip) {
         const double due = passStart + static_cast<double>(read.time) / 1e4;
         const double wait = due - mfxbench::NowMs();
         if (wait > 0) Sleep(static_cast<DWORD>(wait));
-        if (read.sample && reader->ConvertFrame(read.sample.Get(), frame.data(), size.cx * 4, size.cx, size.cy) && window) {
+        const bool converted =
+            read.sample && reader->ConvertFrame(read.sample.Get(), frame.data(), size.cx * 4, size.cx, size.cy);
+        if (converted && window) {
             HDC dc = GetDC(window);
             SetStretchBltMode(dc, COLORONCOLOR);
             StretchDIBits(dc, 0, 0, WINDOW_W, WINDOW_H, 0, 0, size.cx, size.cy, frame.data(), &info, DIB_RGB_COLORS,

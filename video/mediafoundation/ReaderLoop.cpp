@@ -145,7 +145,8 @@ bool Reader::QueueFrame(std::unique_lock<PlayerLock>& held, unsigned generation,
     uint8_t* pixels = core_.ring.Pixels(slot);
     const SIZE size = core_.FillSize();
     held.unlock();
-    const bool converted = reader_->ConvertFrame(sample, pixels, static_cast<ptrdiff_t>(size.cx) * 4, size.cx, size.cy);
+    const bool converted =
+        reader_->ConvertFrame(sample, pixels, static_cast<ptrdiff_t>(size.cx) * 4, size.cx, size.cy);
     held.lock();
     if (!converted || generation != core_.generation) {
         core_.ring.GiveBack(slot);

@@ -1,8 +1,9 @@
 // A player's decoded frames: a few BGRA pictures, filled by the reader in turn, queued in time
 // order and shown one at a time; the one being drawn is pinned and never filled meanwhile. Nothing
 // is copied between slots. Each slot has room for the file's size and holds its picture at the
-// size it was filled at (the size it is drawn at, where that is smaller), rows packed. Not locked: its player's lock guards every call, and a slot taken to be
-// filled or pinned to be drawn is the only one touched outside it.
+// size it was filled at (the size it is drawn at, where that is smaller), rows packed. Not locked:
+// its player's lock guards every call, and a slot taken to be filled or pinned to be drawn is the
+// only one touched outside it.
 #pragma once
 
 #include <windows.h>
